@@ -118,6 +118,7 @@ void chooseReadyMade(Application& app, CDXUTControl* control) {
             app.appState->setSlice(i, p.slices[i].kind, p.slices[i].thickness);
         }
         app.rebuildPuzzle(BandageGroups::Drop, VertexCount::Recount);
+        showMoveCount(app);  // the new puzzle's count: 0
         if (CDXUTRadioButton* radio = controlPanel.GetRadioButton(kIdFace + p.turningKind)) {
             radio->SetChecked(true, true);
         }

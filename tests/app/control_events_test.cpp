@@ -318,7 +318,7 @@ TEST_F(ControlEvents, EachReadyMadePuzzle) {
         EXPECT_EQ(d.eraseThreshold, 3);
         EXPECT_EQ(appState->isScrambled(), 0);
         EXPECT_EQ(appState->getTimerState(), Idle);
-        EXPECT_EQ(staticText(kIdMessage), L"7");
+        EXPECT_EQ(staticText(kIdMessage), L"0");
         EXPECT_EQ(controlPanel.GetControl(kIdCongratulation), nullptr);
     }
 }
