@@ -30,10 +30,10 @@ void endTurn(Application& app, bool record) {
 
 void startTurn(Application& app, int32_t anchor, int32_t layerMask, uint8_t clockwise,
                TurnKind kind) {
-    // Decided before the first frame, in the animation's own steps: a move that starts always
-    // completes and is recorded.
+    // Decided before the first frame: a move that refits turned whole refits in any number
+    // of steps, so a move that starts completes and is recorded.
     if (!app.puzzle->canRecord(anchor, layerMask, clockwise) ||
-        !app.puzzle->canTurn(anchor, layerMask, clockwise, app.appState->getTurnFrames())) {
+        !app.puzzle->canTurn(anchor, layerMask, clockwise)) {
         return;
     }
     TurnAnimation& turn = app.turn;
@@ -61,17 +61,10 @@ void stepTurn(Application& app) {
         return;
     }
     turn.lastStepTime = turn.frameTime;
-    bool turned = false;
-    bool refused = false;
-    const uint32_t mask = static_cast<uint32_t>(turn.turnLayerMask);
-    for (int32_t layer = 1; layer <= kTurnedLayers; ++layer) {
-        if ((mask >> (layer - 1)) & 1u) {
-            const TurnResult result = app.puzzle->turnLayer(
-                turn.turnAnchor, layer, turn.turnClockwise, 1.0 / frames, turn.turnStep);
-            turned = turned || result == TurnResult::Turned;
-            refused = refused || result == TurnResult::Refused;
-        }
-    }
+    const TurnResult result = app.puzzle->turnLayers(
+        turn.turnAnchor, turn.turnLayerMask, turn.turnClockwise, 1.0 / frames, turn.turnStep);
+    bool turned = result == TurnResult::Turned;
+    const bool refused = result == TurnResult::Refused;
     turn.turnStep += 1;
     app.vertexBufferCurrent = 0;
     if (refused) {

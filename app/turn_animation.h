@@ -39,8 +39,8 @@ struct TurnAnimation {
 
 enum class TurnKind { Move, Undo };
 
-// Starts a turn, unless the move would not refit in the animation's steps or the history could
-// not record it (the engine logs either).
+// Starts a turn, unless the move would not refit turned whole or the history could not record
+// it (the engine logs either).
 void startTurn(Application& app, int32_t anchor, int32_t layerMask, uint8_t clockwise,
                TurnKind kind = TurnKind::Move);
 // The animation's part of a frame while Busy: starts the solve timer at the first frame after

@@ -102,10 +102,16 @@ class Puzzle {
     // Turning and highlighting layers.
     TurnResult turnLayer(int32_t anchor, int32_t layer, uint8_t clockwise, double fraction,
                          int32_t step);
-    // True when the move would refit, tried in the very steps the animation takes: `frames`
-    // steps, each turning layers 1 to kTurnedLayers of the mask in order by 1/frames of the
-    // step angle. The puzzle is left exactly as it was. A refused move is logged.
-    bool canTurn(int32_t anchor, int32_t layerMask, uint8_t clockwise, int32_t frames);
+    // One step of a move: layers 1 to kTurnedLayers of the mask in order, each by `fraction`
+    // of the step angle. The last step of several refits once, after every layer has turned,
+    // and ends where the same move turned whole in one step ends. Turned when some layer
+    // turned; Refused, logged, when the refit would fail, and then the caller puts back the
+    // positions it kept when the move began.
+    TurnResult turnLayers(int32_t anchor, int32_t layerMask, uint8_t clockwise, double fraction,
+                          int32_t step);
+    // True when the move would refit turned whole in one step: then it refits in any number
+    // of steps. The puzzle is left exactly as it was. A refused move is logged.
+    bool canTurn(int32_t anchor, int32_t layerMask, uint8_t clockwise);
     // Every live vertex, cubie after cubie: what a refused turn or replay is put back to.
     void savePositions(std::vector<Vec3>& out) const;
     void restorePositions(const std::vector<Vec3>& positions);
@@ -176,8 +182,12 @@ class Puzzle {
     struct SlabTest;
     enum class Refit : uint8_t;
     // turnLayer without its log line; on a refusal `unfit` is the cubie that fits no home.
+    // `settleLater` leaves the last step's refit to refitSettling.
     TurnResult tryTurnLayer(int32_t anchor, int32_t layer, uint8_t clockwise, double fraction,
-                            int32_t step, int32_t& unfit);
+                            int32_t step, int32_t& unfit, bool settleLater = false);
+    // turnLayers without its log line; on a refusal `layer` turned `unfit` last.
+    TurnResult tryTurnLayers(int32_t anchor, int32_t layerMask, uint8_t clockwise, double fraction,
+                             int32_t step, int32_t& layer, int32_t& unfit);
     // The slab of the layer before any widening; false when the anchor has no such layer.
     bool initialSlab(int32_t anchor, int32_t layer, Slab& slab) const;
     bool layerSlab(int32_t anchor, int32_t layer, Slab& slab);
@@ -207,6 +217,12 @@ class Puzzle {
     // covers, or -2 when the home cubies changed since they were indexed. In the last two
     // cases no cubie was written.
     int32_t rotateAndRefit(int32_t anchor, const Slab& slab, const Rotation& rotation);
+    // Refits the cubies the last step of a move turned, each tested against the slab that
+    // turned it last; -1, or the first cubie no home cubie covers, with no cubie written.
+    int32_t refitSettling();
+    void clearRefit();
+    int32_t planRefit(int32_t cuby, const SlabTest& test);
+    void writeRefit(const TurnMemo::Turn* remembered);
     int32_t nextPlace(TurnMemo::Turn& turn, const SlabTest& test, const Rotation& rotation,
                       int32_t home);
     // True while every home cubie has what the home index was built from.
@@ -244,4 +260,14 @@ class Puzzle {
     std::vector<int32_t> snap_;
     std::vector<Vec3> placeVertices_;
     std::vector<Vec3> trialStart_;  // canTurn's positions to put back
+    // The slabs of the last step of a move of several steps, and per cubie the one that
+    // turned it last (-1 for none): what refitSettling refits.
+    struct SettlingSlab {
+        Plane plane1;
+        Plane plane2;
+        bool twoPlanes;
+        int32_t layer;
+    };
+    std::vector<SettlingSlab> settlingSlabs_;
+    std::vector<int32_t> settlingSlab_;
 };

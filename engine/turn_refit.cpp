@@ -169,10 +169,7 @@ enum class Puzzle::Refit : uint8_t {
 int32_t Puzzle::rotateAndRefit(int32_t anchorIndex, const Slab& slab, const Rotation& rotation) {
     const SlabTest test(slab, kTurnMembership);
     TurnMemo::Turn* remembered = nullptr;
-    refitKinds_.clear();
-    refitPlaces_.clear();
-    refitVertices_.clear();
-    refitPositions_.clear();
+    clearRefit();
     // Every turned cubie finds its home cubie before any cubie is written.
     for (size_t t = 0; t < turnedCubies_.size(); ++t) {
         const int32_t i = turnedCubies_[t];
@@ -194,28 +191,85 @@ int32_t Puzzle::rotateAndRefit(int32_t anchorIndex, const Slab& slab, const Rota
                 continue;
             }
         }
-        // The plain computation. Membership is tested again after the rotation, as the refit
-        // always has.
-        const size_t first = refitVertices_.size();
+        // The plain computation.
         for (int32_t k = 0; k < count; ++k) {
             refitVertices_.push_back(rotation.apply(cuby.vertex[k]));
         }
-        const Vec3* turned = refitVertices_.data() + first;
-        const int32_t home = test.contains(turned, count)
-                                 ? homeIndex_.coveringHome(turned, count, snap_)
-                                 : HomeIndex::kKeepTurned;
-        if (home >= 0 ? !homeIndex_.unchanged(homeCubies[home], home) : !homesUnchanged()) {
-            return kHomesChanged;
-        }
-        if (home == HomeIndex::kNoHome) {
-            return i;
-        }
-        refitKinds_.push_back(home >= 0 ? Refit::Snap : Refit::Keep);
-        refitPlaces_.push_back(home);
-        if (home >= 0) {
-            refitPositions_.insert(refitPositions_.end(), snap_.begin(), snap_.end());
+        if (const int32_t failed = planRefit(i, test); failed != -1) {
+            return failed;
         }
     }
+    writeRefit(remembered);
+    return -1;
+}
+
+int32_t Puzzle::refitSettling() {
+    std::vector<SlabTest> tests;
+    for (const SettlingSlab& settling : settlingSlabs_) {
+        Slab slab;
+        slab.plane1 = settling.plane1;
+        slab.plane2 = settling.plane2;
+        slab.twoPlanes = settling.twoPlanes;
+        tests.emplace_back(slab, kTurnMembership);
+    }
+    for (int32_t attempt = 0;; ++attempt) {
+        turnedCubies_.clear();
+        turnedAtRest_.clear();
+        clearRefit();
+        int32_t failed = -1;
+        for (int32_t i = 0; i < cubyCount && failed == -1; ++i) {
+            if (settlingSlab_[i] < 0) {
+                continue;
+            }
+            const Cuby& cuby = cubies[i];
+            turnedCubies_.push_back(i);
+            turnedAtRest_.push_back(0);
+            refitVertices_.insert(refitVertices_.end(), cuby.vertex.begin(),
+                                  cuby.vertex.begin() + cuby.vertexcount);
+            failed = planRefit(i, tests[static_cast<size_t>(settlingSlab_[i])]);
+        }
+        if (failed == kHomesChanged && attempt == 0) {
+            prepareTurning(true);
+            continue;
+        }
+        if (failed == -1) {
+            writeRefit(nullptr);
+        }
+        return failed;
+    }
+}
+
+void Puzzle::clearRefit() {
+    refitKinds_.clear();
+    refitPlaces_.clear();
+    refitVertices_.clear();
+    refitPositions_.clear();
+}
+
+// The home cubie that turned cubie i covers, its turned vertices the last in refitVertices_;
+// membership is tested again after the turn, as the refit always has. -1 once noted, else
+// the cubie when it fits nowhere, or kHomesChanged.
+int32_t Puzzle::planRefit(int32_t i, const SlabTest& test) {
+    const int32_t count = cubies[i].vertexcount;
+    const Vec3* turned = refitVertices_.data() + (refitVertices_.size() - count);
+    const int32_t home = test.contains(turned, count)
+                             ? homeIndex_.coveringHome(turned, count, snap_)
+                             : HomeIndex::kKeepTurned;
+    if (home >= 0 ? !homeIndex_.unchanged(homeCubies[home], home) : !homesUnchanged()) {
+        return kHomesChanged;
+    }
+    if (home == HomeIndex::kNoHome) {
+        return i;
+    }
+    refitKinds_.push_back(home >= 0 ? Refit::Snap : Refit::Keep);
+    refitPlaces_.push_back(home);
+    if (home >= 0) {
+        refitPositions_.insert(refitPositions_.end(), snap_.begin(), snap_.end());
+    }
+    return -1;
+}
+
+void Puzzle::writeRefit(const TurnMemo::Turn* remembered) {
     size_t vertexOffset = 0;
     size_t positionOffset = 0;
     for (size_t t = 0; t < turnedCubies_.size(); ++t) {
@@ -263,7 +317,6 @@ int32_t Puzzle::rotateAndRefit(int32_t anchorIndex, const Slab& slab, const Rota
             }
         }
     }
-    return -1;
 }
 
 // Where a cubie standing on home cubie h goes when turned and refit: the home cubie it then

@@ -5,8 +5,7 @@
 // all: the slab widens until it splits no group.
 //
 // A turn whose refit would fail (a turned cubie lands where no home cubie of its shape is) is
-// refused: the last step rotates into scratch and writes the cubies only once every one of
-// them has found its home cubie.
+// refused: the refit writes the cubies only once every one of them has found its home cubie.
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +23,14 @@ namespace {
 void logRefusal(int32_t anchor, int32_t layer, uint8_t clockwise, int32_t cuby) {
     logPrintf("turn refused: anchor %d, layer %d, clockwise %d: cuby %d could not be refitted\n",
               anchor, layer, clockwise, cuby);
+}
+
+// A turn of F steps has fraction 1/F; its last step is F - 1, with F found by rounding
+// (truncating 1/(1/93) would give 92 steps).
+bool isLastStep(double fraction, int32_t step) {
+    const double steps = std::round(1.0 / fraction);
+    return std::isfinite(steps) && steps >= 1.0 && steps <= 2147483647.0 &&
+           static_cast<double>(step) + 1.0 == steps;
 }
 
 }  // namespace
@@ -153,7 +160,7 @@ TurnResult Puzzle::turnLayer(int32_t anchorIndex, int32_t layer, uint8_t clockwi
 }
 
 TurnResult Puzzle::tryTurnLayer(int32_t anchorIndex, int32_t layer, uint8_t clockwise,
-                                double fraction, int32_t step, int32_t& unfit) {
+                                double fraction, int32_t step, int32_t& unfit, bool settleLater) {
     Slab slab;
     Vec3 axis;
     double alpha = 0.0;
@@ -162,14 +169,13 @@ TurnResult Puzzle::tryTurnLayer(int32_t anchorIndex, int32_t layer, uint8_t cloc
         return TurnResult::Unturned;
     }
     const Rotation rotation(axis, alpha);
-    // A turn of F steps has fraction 1/F; its last step is F - 1, with F found by rounding
-    // (truncating 1/(1/93) would give 92 steps).
-    const double steps = std::round(1.0 / fraction);
-    const bool lastStep = std::isfinite(steps) && steps >= 1.0 && steps <= 2147483647.0 &&
-                          static_cast<double>(step) + 1.0 == steps;
+    const bool lastStep = isLastStep(fraction, step);
     prepareTurning();
-    if (!lastStep) {
-        selectTurned(anchorIndex, slab, static_cast<int32_t>(cubies.size()));
+    if (!lastStep || settleLater) {
+        selectTurned(anchorIndex, slab, lastStep ? cubyCount : static_cast<int32_t>(cubies.size()));
+        if (lastStep) {
+            settlingSlabs_.push_back({slab.plane1, slab.plane2, slab.twoPlanes, layer});
+        }
         for (int32_t i : turnedCubies_) {
             Cuby& cuby = cubies[i];
             for (int32_t k = 0; k < cuby.vertexcount; ++k) {
@@ -177,6 +183,9 @@ TurnResult Puzzle::tryTurnLayer(int32_t anchorIndex, int32_t layer, uint8_t cloc
             }
             if (i < turnMemo_.cubyCount()) {
                 turnMemo_.forget(i);
+            }
+            if (lastStep) {
+                settlingSlab_[i] = static_cast<int32_t>(settlingSlabs_.size()) - 1;
             }
         }
         return TurnResult::Turned;
@@ -193,29 +202,57 @@ TurnResult Puzzle::tryTurnLayer(int32_t anchorIndex, int32_t layer, uint8_t cloc
     return unfit >= 0 ? TurnResult::Refused : TurnResult::Turned;
 }
 
-bool Puzzle::canTurn(int32_t anchor, int32_t layerMask, uint8_t clockwise, int32_t frames) {
-    // The steps in between matter: a layer's last step refits while the layers after it still
-    // stand where their previous step left them, and a widened slab may hold other cubies at
-    // an angle than at rest.
-    frames = frames < 1 ? 1 : frames;
-    savePositions(trialStart_);
-    const uint32_t mask = static_cast<uint32_t>(layerMask);
-    int32_t refusedLayer = 0;
+TurnResult Puzzle::turnLayers(int32_t anchor, int32_t layerMask, uint8_t clockwise, double fraction,
+                              int32_t step) {
+    int32_t layer = 0;
     int32_t unfit = -1;
-    for (int32_t step = 0; step < frames && refusedLayer == 0; ++step) {
-        for (int32_t layer = 1; layer <= kTurnedLayers && refusedLayer == 0; ++layer) {
-            if (((mask >> (layer - 1)) & 1u) != 0 &&
-                tryTurnLayer(anchor, layer, clockwise, 1.0 / frames, step, unfit) ==
-                    TurnResult::Refused) {
-                refusedLayer = layer;
-            }
+    const TurnResult result =
+        tryTurnLayers(anchor, layerMask, clockwise, fraction, step, layer, unfit);
+    if (result == TurnResult::Refused) {
+        logRefusal(anchor, layer, clockwise, unfit);
+    }
+    return result;
+}
+
+// A block that two checked layers' widened slabs both hold turns with each of them, so in a
+// turn of several steps it stands between home places until every layer has taken its last
+// step: the refit waits for them all. A one-step turn refits layer by layer, as a replay does;
+// both end on the same places.
+TurnResult Puzzle::tryTurnLayers(int32_t anchor, int32_t layerMask, uint8_t clockwise,
+                                 double fraction, int32_t step, int32_t& layer, int32_t& unfit) {
+    const bool settleOnce = step > 0 && isLastStep(fraction, step);
+    if (settleOnce) {
+        settlingSlabs_.clear();
+        settlingSlab_.assign(cubies.size(), -1);
+    }
+    const uint32_t mask = static_cast<uint32_t>(layerMask);
+    bool turned = false;
+    for (layer = 1; layer <= kTurnedLayers; ++layer) {
+        if (((mask >> (layer - 1)) & 1u) == 0) {
+            continue;
+        }
+        const TurnResult result =
+            tryTurnLayer(anchor, layer, clockwise, fraction, step, unfit, settleOnce);
+        if (result == TurnResult::Refused) {
+            return result;
+        }
+        turned = turned || result == TurnResult::Turned;
+    }
+    if (settleOnce && turned) {
+        unfit = refitSettling();
+        if (unfit >= 0) {
+            layer = settlingSlabs_[static_cast<size_t>(settlingSlab_[unfit])].layer;
+            return TurnResult::Refused;
         }
     }
+    return turned ? TurnResult::Turned : TurnResult::Unturned;
+}
+
+bool Puzzle::canTurn(int32_t anchor, int32_t layerMask, uint8_t clockwise) {
+    savePositions(trialStart_);
+    const TurnResult result = turnLayers(anchor, layerMask, clockwise, 1.0, 0);
     restorePositions(trialStart_);
-    if (refusedLayer != 0) {
-        logRefusal(anchor, refusedLayer, clockwise, unfit);
-    }
-    return refusedLayer == 0;
+    return result != TurnResult::Refused;
 }
 
 void Puzzle::savePositions(std::vector<Vec3>& out) const {

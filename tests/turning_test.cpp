@@ -173,28 +173,27 @@ TEST_F(Bandaged, GroupAcrossTheLastPlaneTakesTheFarLayer) {
     EXPECT_EQ(cubyAt(p, {-kThird, kThird, -kThird}), nearCorner);  // layer 1 did not
 }
 
-TEST_F(Bandaged, BothWidenedLayersAreTriedInTheAnimationsSteps) {
-    // Layers 1 and 2 each widen to both: in one step each turns them a quarter and refits; in
-    // several steps layer 1's last step refits them at 39 frames' worth of turning.
+TEST_F(Bandaged, SeveralWidenedLayersEndWhereTheMoveTurnedInOneStepEnds) {
+    // Layers 1 and 2 each widen to both, so the block turns with each: in one step each layer
+    // turns it a quarter and refits; in several the move refits once, after both layers.
     connect({{kThird, kThird, -kThird}, {kThird, kThird, 0}});
-    auto e = makeDefinition(Cube, {{FaceSlice, 120}});
-    Puzzle untouched(e.get());
+    std::vector<Vec3> start, whole, now;
+    p.savePositions(start);
+    EXPECT_TRUE(p.canTurn(0, 1 | 2, 1));
+    ASSERT_EQ(p.turnLayers(0, 1 | 2, 1, 1.0, 0), TurnResult::Turned);
+    p.savePositions(whole);
+    const auto same = [](const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)) == 0;
+    };
     for (int32_t frames : {2, 20}) {
-        CapturedLog log;
-        EXPECT_FALSE(p.canTurn(0, 1 | 2, 1, frames)) << frames;
-        EXPECT_TRUE(samePositions(p, untouched));
-        EXPECT_NE(log.text().find("turn refused: anchor 0, layer 1"), std::string::npos);
-        TurnResult last = TurnResult::Turned;
-        for (int32_t step = 0; step < frames; ++step)
-            for (int32_t layer : {1, 2})
-                if (p.turnLayer(0, layer, 1, 1.0 / frames, step) == TurnResult::Refused)
-                    last = TurnResult::Refused;
-        EXPECT_EQ(last, TurnResult::Refused) << frames;
-        std::vector<Vec3> start;
-        untouched.savePositions(start);
-        p.restorePositions(start);
+        for (uint8_t clockwise : {0, 1}) {
+            for (int32_t step = 0; step < frames; ++step)
+                ASSERT_EQ(p.turnLayers(0, 1 | 2, clockwise, 1.0 / frames, step),
+                          TurnResult::Turned);
+            p.savePositions(now);
+            EXPECT_TRUE(same(now, clockwise ? whole : start)) << frames;
+        }
     }
-    EXPECT_TRUE(p.canTurn(0, 1 | 2, 1, 1));
 }
 
 TEST(BandagedOnePlane, GroupAcrossTheOnlyPlaneRefusesTheTurn) {
@@ -268,14 +267,14 @@ TEST(RefusedTurn, AOneStepTurnThatCannotRefitChangesNothingAndSaysWhich) {
     auto e = refusingTetrahedron();
     Puzzle untouched(e.get());
     CapturedLog log;
-    EXPECT_FALSE(p.canTurn(0, 1, 1, 1));
+    EXPECT_FALSE(p.canTurn(0, 1, 1));
     EXPECT_EQ(p.turnLayer(0, 1, 1, 1.0, 0), TurnResult::Refused);
     EXPECT_TRUE(samePositions(p, untouched));
     EXPECT_EQ(log.text(),
               "turn refused: anchor 0, layer 1, clockwise 1: cuby 2 could not be refitted\n"
               "turn refused: anchor 0, layer 1, clockwise 1: cuby 2 could not be refitted\n");
     // The far layer of the same anchor turns, and canTurn leaves no trace of its trial.
-    EXPECT_TRUE(p.canTurn(0, 2, 1, 20));
+    EXPECT_TRUE(p.canTurn(0, 2, 1));
     EXPECT_TRUE(samePositions(p, untouched));
     EXPECT_EQ(p.turnLayer(0, 2, 1, 1.0, 0), TurnResult::Turned);
     EXPECT_TRUE(onHomePositions(p));
@@ -287,7 +286,7 @@ TEST(RefusedTurn, TheLastOfSeveralStepsLeavesTheLayerWhereTheStepBeforeDid) {
     for (Cuby& h : p.homeCubies)
         for (Vec3& v : h.vertex)
             v.x += 0.01;
-    EXPECT_FALSE(p.canTurn(0, 1 | 4, 1, 4));
+    EXPECT_FALSE(p.canTurn(0, 1 | 4, 1));
     for (int32_t step = 0; step < 3; ++step)
         ASSERT_EQ(p.turnLayer(0, 1, 1, 0.25, step), TurnResult::Turned);
     std::vector<Vec3> beforeLast;

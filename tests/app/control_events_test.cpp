@@ -144,8 +144,10 @@ class ControlEvents : public RunningApp {
         appState->setMode(mode);
         buildGui(app);
     }
+    // One frame a step, as many as the turn takes.
     void finishTurn() {
-        frame(app.turn.frameTime + 1.0);
+        for (int32_t step = 0; step < appState->getTurnFrames() && app.turn.turnBusy; ++step)
+            frame(app.turn.frameTime + 1.0);
         ASSERT_EQ(app.turn.turnBusy, 0);
     }
 };
@@ -202,6 +204,52 @@ TEST_F(ControlEvents, UndoOfAMergedMoveTurnsOneStepBack) {
     finishTurn();
     EXPECT_EQ(puzzle->getMoveCount(), 1);
     EXPECT_EQ(puzzle->moves[0].turnnr, 2);
+}
+
+// A block across layers 5 and 6 of a nine-layer cube's anchor 1 widens each of them to both,
+// so the block turns with each. In one step each layer turns and refits in turn; in twenty the
+// move refits once, after both, and ends on the same places.
+TEST_F(ControlEvents, SeveralBandagedLayersTurnAndUndoAlikeAtEveryTurnTime) {
+    const int32_t thicknesses[] = {120, 90, 60, 30};
+    appState->setSliceCount(4);
+    for (int32_t i = 0; i < 4; ++i)
+        appState->setSlice(i, FaceSlice, thicknesses[i]);
+    app.rebuildPuzzle(BandageGroups::Drop, VertexCount::Recount);
+    // The centre cubie of a face and the thin strip beside it.
+    for (Vec3 centre : {Vec3{0, 0, -11.0 / 12}, Vec3{0, -5.0 / 12, -11.0 / 12}}) {
+        const int32_t cuby = cubyAt(*puzzle, centre);
+        ASSERT_GE(cuby, 0);
+        puzzle->cubies[cuby].selected = 1;
+    }
+    puzzle->connectSelected(&appState->getDefinition());
+    const auto bits = [&]() {
+        std::vector<Vec3> positions;
+        puzzle->savePositions(positions);
+        std::string out(positions.size() * sizeof(Vec3), '\0');
+        std::memcpy(out.data(), positions.data(), out.size());
+        return out;
+    };
+    const std::string start = bits();
+    std::string turned;
+    // Made at turn time 0 and undone in twenty steps, then made in twenty and undone at 0.
+    for (double seconds : {0.0, 0.25}) {
+        SCOPED_TRACE(seconds);
+        appState->setTurnSeconds(seconds);
+        startTurn(app, 1, 0x1ff, 1);
+        ASSERT_EQ(app.turn.turnBusy, 1);
+        finishTurn();
+        ASSERT_EQ(puzzle->getMoveCount(), 1);
+        EXPECT_EQ(staticText(kIdMessage), L"1");
+        if (turned.empty())
+            turned = bits();
+        EXPECT_TRUE(bits() == turned);
+        appState->setTurnSeconds(0.25 - seconds);
+        event(kIdUndo);
+        ASSERT_EQ(app.turn.turnBusy, 1);
+        finishTurn();
+        EXPECT_EQ(puzzle->getMoveCount(), 0);
+        EXPECT_TRUE(bits() == start);
+    }
 }
 
 // Moves recorded whatever their turn did (a replay, a scramble) may turn nothing; their undo

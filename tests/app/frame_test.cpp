@@ -65,21 +65,10 @@ TEST_F(Frames, AMoveThatCannotBeRefittedOrRecordedNeverStartsOrIsPutBackWhole) {
     EXPECT_EQ(app.turn.turnBusy, 0);
     EXPECT_NE(logText().find("turn refused: anchor 0, layer 1"), std::string::npos);
 
-    // Layers 1 and 2 of the cube, bandaged together, refit when each turns in one step, but
-    // not in the animation's twenty.
+    // A full history starts no move that it could not record, but one that cancels the last.
     d.shape = Cube;
     d.sliceKinds[0] = FaceSlice;
     d.sliceThicknesses[0] = 120;
-    app.rebuildPuzzle(BandageGroups::Drop, VertexCount::Recount);
-    constexpr double kThird = 2.0 / 3.0;
-    puzzle->cubies[cubyAt(*puzzle, {kThird, kThird, -kThird})].selected = 1;
-    puzzle->cubies[cubyAt(*puzzle, {kThird, kThird, 0})].selected = 1;
-    puzzle->connectSelected(&d);
-    ASSERT_EQ(appState->getTurnFrames(), 20);
-    startTurn(app, 0, 1 | 2, 1);
-    EXPECT_EQ(app.turn.turnBusy, 0);
-
-    // A full history starts no move that it could not record, but one that cancels the last.
     app.rebuildPuzzle(BandageGroups::Drop, VertexCount::Recount);
     for (int32_t i = 0; i < puzzle->moveCapacity; ++i)
         puzzle->recordMove(i % 2, 1, 1);
