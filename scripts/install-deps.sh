@@ -11,6 +11,8 @@ packages=(
   # platform layer: window, GL through Mesa, text, screenshots
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev
+  # saves that keep a file's ACL and extended attributes
+  libacl1-dev libattr1-dev
   # end-to-end tests in a real X server
   xvfb xauth xdotool x11-utils libx11-dev
 )
