@@ -32,7 +32,7 @@ bool isSafePuzzleName(const std::string& name);
 std::vector<std::string> listPuzzleFiles();
 
 // Saves the current puzzle under `name`, with ".pzl" added when it lacks it, and makes that
-// the current file name. The file is replaced atomically (stored_file.h). False, with one log
+// the current file name. The file is replaced as stored_file.h says. False, with one log
 // line, when the name is refused, the old file may not be written, or the file could not be
 // written whole.
 bool savePuzzleFile(Application& app, const std::string& name);

@@ -1,5 +1,7 @@
 #include "stored_file.h"
 
+#include <acl/libacl.h>
+#include <attr/libattr.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -25,11 +28,42 @@ constexpr size_t kUniqueDigits = 16;
 constexpr const char* kTemporarySuffix = ".tmp";
 // Symbolic links a save follows before it gives up, as many as the kernel follows in a path.
 constexpr int kMaxLinks = 40;
+// How long an in-place save waits for another save of the file to end, in 10 ms tries.
+constexpr int kLockTries = 200;
 
 // What stopped a save, and the system's error (0 where there is none to tell).
 struct Refusal {
     const char* what;
     int error;
+};
+
+// What the atomic save comes back with, having changed nothing, where it cannot keep all that
+// the old file has: the save takes the in-place road instead.
+constexpr Refusal kInPlace{nullptr, 0};
+
+bool takesInPlace(const std::optional<Refusal>& refusal) {
+    return refusal && refusal->what == nullptr;
+}
+
+constexpr const char* kUnfollowed = "its symbolic links cannot be followed";
+
+// A descriptor, closed when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { reset(-1); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = fd;
+    }
+
+  private:
+    int fd_;
 };
 
 uint64_t mixed(uint64_t x) {
@@ -69,7 +103,8 @@ bool isTemporaryOf(const std::string& entry, const std::string& base) {
 
 // True while `name` in `folder` is the file open as `fd`.
 bool isNamed(int folder, const std::string& name, int fd) {
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     return ::fstat(fd, &opened) == 0 &&
            ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
@@ -81,10 +116,20 @@ int openListing(int folder) {
     return ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+// A rename or a create lasts a crash once its folder is synced. The file is in place by then,
+// and some file systems cannot sync a folder, so a failure here refuses nothing.
+void syncFolder(int folder) {
+    const Descriptor listing(openListing(folder));
+    if (listing.get() >= 0) {
+        ::fsync(listing.get());
+    }
+}
+
 // Every save holds a lock on its temporary until it is done with it, so a temporary of the
 // target that nobody holds is a killed save's: it goes. A live save's, a FIFO or a symlink
-// of that shape is left alone, and the lock keeps this right across pid namespaces. A folder
-// the user may not list is not swept.
+// of that shape is left alone, and the lock keeps this right across pid namespaces. One the
+// saver may not open (another user's private temporary) cannot be proved dead and stays; a
+// folder the user may not list is not swept.
 void sweepDeadTemporaries(int folder, const std::string& base) {
     const int listing = openListing(folder);
     DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
@@ -118,13 +163,12 @@ void sweepDeadTemporaries(int folder, const std::string& base) {
 }
 
 // The save's own temporary in the target's folder, locked (see the sweep), under a fresh name
-// that is created, never opened, so no FIFO or symlink planted there is used. Only its owner
-// may read it until it takes the mode of the file it replaces.
-int openTemporary(int folder, const std::string& base, std::string& name) {
+// that is created, never opened, so no FIFO or symlink planted there is used.
+int openTemporary(int folder, const std::string& base, mode_t mode, std::string& name) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         name = temporaryName(base);
         const int fd = ::openat(folder, name.c_str(),
-                                O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600);
+                                O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST) {
             continue;
         }
@@ -146,62 +190,14 @@ int openTemporary(int folder, const std::string& base, std::string& name) {
     return -1;
 }
 
-// The umask, read without setting it: umask() reads it only by changing it, which would
-// race a save on another thread. -1 where /proc does not tell.
-int currentUmask() {
-    FILE* status = std::fopen("/proc/self/status", "re");
-    if (status == nullptr) {
-        return -1;
-    }
-    int mask = -1;
-    char line[256];
-    unsigned value = 0;
-    while (mask < 0 && std::fgets(line, sizeof line, status) != nullptr) {
-        if (std::sscanf(line, "Umask: %o", &value) == 1) {
-            mask = static_cast<int>(value & 0777);
-        }
-    }
-    std::fclose(status);
-    return mask;
-}
-
-// Gives the temporary what the file it replaces has, as far as the saver may: the owner only
-// root may give, the group any member of it. The owner goes first, as a change of owner clears
-// the set-id bits. A temporary left with another group loses the group's bits, so no group
-// reads the file that could not before. A new file gets what a plain create would have.
-bool takeOver(int fd, const struct stat* old) {
-    if (old == nullptr) {
-        const int mask = currentUmask();
-        return mask < 0 || ::fchmod(fd, 0666 & ~static_cast<mode_t>(mask)) == 0;
-    }
-    mode_t mode = old->st_mode & 07777;
-    if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
-        if (old->st_uid != ::geteuid()) {
-            mode &= ~S_ISUID;  // the saver's now
-        }
-        if (::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
-            mode &= ~(S_ISGID | S_IRWXG);
-        }
-    }
-    return ::fchmod(fd, mode) == 0;
-}
-
-// Writes the temporary whole, gives it what `old` has (null: a new file) and renames it over
-// `base`; the refusal, with nothing replaced, where a step failed.
-std::optional<Refusal> writeAndRename(int folder, const std::string& base, const struct stat* old,
-                                      const std::function<bool(FileWriter&)>& write) {
-    std::string name;
-    const int fd = openTemporary(folder, base, name);
-    if (fd < 0) {
-        return Refusal{"no temporary can be made in its folder", errno};
-    }
-    // The stream closes its own copy, so `fd` and its lock stay for syncing and the rename.
-    const int streamFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    FILE* stream = streamFd >= 0 ? ::fdopen(streamFd, "wb") : nullptr;
+// The whole content `write` produces, made in memory, so that a writer that fails touches no
+// file.
+std::optional<Refusal> produce(const std::function<bool(FileWriter&)>& write,
+                               std::string& content) {
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* stream = ::open_memstream(&data, &size);
     int error = stream == nullptr ? errno : 0;
-    if (stream == nullptr && streamFd >= 0) {
-        ::close(streamFd);
-    }
     bool written = false;
     {
         FileWriter writer(stream);
@@ -214,90 +210,243 @@ std::optional<Refusal> writeAndRename(int folder, const std::string& base, const
             written = closed && written;
         }
     }
-    // Synced before the rename, so that after a crash the target is the old file or the new
-    // one whole.
-    std::optional<Refusal> refusal;
+    if (data != nullptr) {
+        content.assign(data, size);
+        std::free(data);
+    }
     if (!written) {
-        refusal = Refusal{"the write failed", error};
-    } else if (!takeOver(fd, old)) {
-        refusal = Refusal{"its owner and permissions cannot be kept", errno};
-    } else if (::fsync(fd) != 0) {
+        return Refusal{"the write failed", error};
+    }
+    return std::nullopt;
+}
+
+bool writeWhole(int fd, const std::string& content) {
+    for (size_t done = 0; done < content.size();) {
+        const ssize_t n =
+            ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            errno = n == 0 ? EIO : errno;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The attributes attr_copy_fd gives a temporary: not the ACLs, which perm_copy_fd gives, nor
+// those the system's list of attributes says no copy carries (the kernel's own, or one file
+// system's).
+int isCopied(const char* name, struct error_context* context) {
+    return std::strncmp(name, "system.posix_acl_", 17) != 0 &&
+           attr_copy_action(name, context) != ATTR_ACTION_SKIP;
+}
+
+// Gives the temporary `fd` everything the old file open as `oldFd` has: its owner and group,
+// extended attributes, ACL and mode. True when it has taken all of them exactly; false where
+// the saver may not give one (another owner, a group it is not in, a security attribute) or
+// the kernel dropped one. The owner goes first, as a change of owner clears the set-id bits;
+// the attributes while the temporary is still writable; the ACL, replacing any the folder
+// handed down; the mode last, as setting an ACL may clear the set-group-id bit.
+bool keepsAll(int fd, const std::string& name, int oldFd, const std::string& base,
+              const struct stat& old) {
+    struct stat taken {};
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 &&
+           ::attr_copy_fd(base.c_str(), oldFd, name.c_str(), fd, isCopied, nullptr) == 0 &&
+           ::perm_copy_fd(base.c_str(), oldFd, name.c_str(), fd, nullptr) == 0 &&
+           ::fchmod(fd, old.st_mode & 07777) == 0 && ::fstat(fd, &taken) == 0 &&
+           taken.st_uid == old.st_uid && taken.st_gid == old.st_gid &&
+           (taken.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+// Writes `content` to a temporary of the save's own and renames it over `base` once it holds
+// all the old file (open as `oldFd`, -1 for none) has, synced first, so that after a crash
+// the name holds the old file or the new one whole. kInPlace, with nothing changed, where the
+// folder takes no temporary or no rename over the name, or the temporary cannot keep it all.
+std::optional<Refusal> writeAndRename(int folder, const std::string& base, int oldFd,
+                                      const struct stat& old, const std::string& content) {
+    // A replaced file's temporary is the saver's alone until it has everything; a new file's is
+    // created as a plain create would create the file, the kernel applying the umask or the
+    // folder's default ACL, so it is never more readable than the file will be.
+    std::string name;
+    const Descriptor fd(openTemporary(folder, base, oldFd >= 0 ? 0600 : 0666, name));
+    if (fd.get() < 0) {
+        return kInPlace;
+    }
+    std::optional<Refusal> refusal;
+    if (!writeWhole(fd.get(), content)) {
+        refusal = Refusal{"the write failed", errno};
+    } else if (oldFd >= 0 && !keepsAll(fd.get(), name, oldFd, base, old)) {
+        refusal = kInPlace;
+    } else if (::fsync(fd.get()) != 0) {
         refusal = Refusal{"the sync failed", errno};
     } else if (::renameat(folder, name.c_str(), folder, base.c_str()) != 0) {
-        refusal = Refusal{"the rename failed", errno};
+        // Another user's file in a sticky folder, a file mounted on the name.
+        const bool barred = errno == EPERM || errno == EACCES || errno == EBUSY || errno == EXDEV;
+        refusal = barred ? kInPlace : Refusal{"the rename failed", errno};
     }
     if (refusal) {
         ::unlinkat(folder, name.c_str(), 0);
-    } else if (const int listing = openListing(folder); listing >= 0) {
-        // The rename lasts a crash once the folder is synced. The new file is in place by now,
-        // and some file systems cannot sync a folder, so a failure here refuses nothing.
-        ::fsync(listing);
-        ::close(listing);
+    } else {
+        syncFolder(folder);
     }
-    ::close(fd);
     return refusal;
 }
 
-// Follows `path` to the file a save of it replaces: the end of its chain of symbolic links,
-// each relative link read from the link's own folder. False, with errno, where the chain is
-// too long (ELOOP) or a link cannot be read.
-bool followLinks(std::string& path) {
+// Writes `content` over the file open as `fd`, as a plain write of its name does, but only
+// once the content is whole, no other save of the program is writing the file, and the file
+// system has reserved the new length, so that neither a failing writer, nor another save, nor
+// a full disk leaves it torn. Where the file system cannot reserve, the write goes on
+// unreserved, as a plain write would.
+std::optional<Refusal> writeInPlace(int fd, const std::string& content) {
+    for (int tries = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; ++tries) {
+        if (tries == kLockTries) {
+            return Refusal{"another save of it goes on", 0};
+        }
+        ::usleep(10000);
+    }
+    const off_t length = static_cast<off_t>(content.size());
+    if (length > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP) {
+        return Refusal{"no room can be reserved for it", errno};
+    }
+    if (!writeWhole(fd, content)) {
+        return Refusal{"the write failed", errno};
+    }
+    if (::ftruncate(fd, length) != 0) {
+        return Refusal{"the truncation failed", errno};
+    }
+    if (::fsync(fd) != 0) {
+        return Refusal{"the sync failed", errno};
+    }
+    return std::nullopt;
+}
+
+// A new file whose folder takes no temporary (a name too long for one): created as a plain
+// write creates it, and removed again where its write fails.
+std::optional<Refusal> createInPlace(int folder, const std::string& base,
+                                     const std::string& content) {
+    const Descriptor fd(
+        ::openat(folder, base.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+        return Refusal{"it cannot be created in its folder", errno};
+    }
+    const std::optional<Refusal> refusal = writeInPlace(fd.get(), content);
+    if (!refusal) {
+        syncFolder(folder);
+    } else if (isNamed(folder, base, fd.get())) {
+        ::unlinkat(folder, base.c_str(), 0);
+    }
+    return refusal;
+}
+
+// A folder held open and a name in it.
+struct Place {
+    Descriptor folder;
+    std::string base;
+};
+
+// Opens the folder of `path`, looked up from the folder `from`, and takes its last part as
+// the name; false, with errno, where the folder cannot be opened. Only a path: a folder the
+// user may write but not list still takes a save.
+bool enter(int from, const std::string& path, Place& place) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::openat(from, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    place.folder.reset(fd);
+    place.base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return true;
+}
+
+// Moves `place` along its chain of symbolic links to the file a save of it replaces, there or
+// to be created. One link at a time, each read from its own folder's handle, so the length of
+// the chain's joined text matters nowhere. A link is followed only where the kernel's
+// protection of shared folders would follow it: in a sticky world-writable folder, a link
+// owned by the saver or by the folder's owner.
+std::optional<Refusal> followLinks(Place& place) {
     for (int followed = 0;; ++followed) {
+        const Descriptor link(
+            ::openat(place.folder.get(), place.base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat named {};
-        if (::lstat(path.c_str(), &named) != 0 || !S_ISLNK(named.st_mode)) {
-            return true;  // the end of the chain, there or to be created
+        struct stat folder {};
+        if (link.get() < 0 || ::fstat(link.get(), &named) != 0 || !S_ISLNK(named.st_mode)) {
+            return std::nullopt;
         }
         if (followed == kMaxLinks) {
-            errno = ELOOP;
-            return false;
+            return Refusal{kUnfollowed, ELOOP};
+        }
+        if (::fstat(place.folder.get(), &folder) != 0) {
+            return Refusal{kUnfollowed, errno};
+        }
+        constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+        if ((folder.st_mode & kShared) == kShared && named.st_uid != ::geteuid() &&
+            named.st_uid != folder.st_uid) {
+            return Refusal{kUnfollowed, EACCES};
         }
         char target[PATH_MAX];
-        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        const ssize_t length = ::readlinkat(link.get(), "", target, sizeof target);
         if (length < 0) {
-            return false;
+            return Refusal{kUnfollowed, errno};
         }
         if (static_cast<size_t>(length) == sizeof target) {
-            errno = ENAMETOOLONG;
-            return false;
+            return Refusal{kUnfollowed, ENAMETOOLONG};
         }
-        const std::string link(target, static_cast<size_t>(length));
-        const size_t slash = path.rfind('/');
-        path = link.starts_with('/') || slash == std::string::npos
-                   ? link
-                   : path.substr(0, slash + 1) + link;
+        if (!enter(place.folder.get(), std::string(target, static_cast<size_t>(length)), place)) {
+            return Refusal{kUnfollowed, errno};
+        }
     }
 }
 
-std::optional<Refusal> replace(std::string path, const std::function<bool(FileWriter&)>& write) {
-    if (!followLinks(path)) {
-        return Refusal{"its symbolic links cannot be followed", errno};
-    }
-    struct stat status {};
-    const bool exists = ::stat(path.c_str(), &status) == 0;
-    if (!exists && errno != ENOENT) {
-        return Refusal{"it cannot be looked up", errno};
-    }
-    // Root may write anything: a file without its owner's write permission still counts as
-    // read-only, as a desktop user would expect.
-    if (exists && (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0 ||
-                   ::access(path.c_str(), W_OK) != 0)) {
-        return Refusal{"the file may not be written", 0};
-    }
-    const size_t slash = path.rfind('/');
-    const std::string folderPath = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.empty()) {
-        return Refusal{"it names a folder", 0};
-    }
-    // Only a path: a folder the user may write but not list still takes a save.
-    const int folder = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) {
+// Everything the save learns of the file it replaces is read through the one folder handle
+// that the temporary and the rename use, never through a path looked up again.
+std::optional<Refusal> replace(const std::string& path,
+                               const std::function<bool(FileWriter&)>& write) {
+    Place place;
+    if (!enter(AT_FDCWD, path, place)) {
         return Refusal{"its folder cannot be opened", errno};
     }
+    if (const std::optional<Refusal> refusal = followLinks(place)) {
+        return refusal;
+    }
+    const int folder = place.folder.get();
+    const std::string& base = place.base;
+    if (base.empty() || base == "." || base == "..") {
+        return Refusal{"it names a folder", 0};
+    }
+    // Opened for writing, so the kernel says whether the saver may write it; looked at first,
+    // so no device is opened. A file without a write bit counts as read-only even for root, as
+    // a desktop user would expect.
+    struct stat old {};
+    Descriptor file;
+    if (::fstatat(folder, base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISREG(old.st_mode)) {
+            file.reset(::openat(folder, base.c_str(),
+                                O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        }
+        if (file.get() < 0 || ::fstat(file.get(), &old) != 0 || !S_ISREG(old.st_mode) ||
+            (old.st_mode & 0222) == 0) {
+            return Refusal{"the file may not be written", 0};
+        }
+    } else if (errno != ENOENT) {
+        return Refusal{"it cannot be looked up", errno};
+    }
+    std::string content;
+    if (const std::optional<Refusal> refusal = produce(write, content)) {
+        return refusal;
+    }
     sweepDeadTemporaries(folder, base);
-    const std::optional<Refusal> refusal =
-        writeAndRename(folder, base, exists ? &status : nullptr, write);
-    ::close(folder);
+    // A file of several names takes the content in place, so that every name shows it.
+    const bool exists = file.get() >= 0;
+    std::optional<Refusal> refusal = exists && old.st_nlink != 1
+                                         ? kInPlace
+                                         : writeAndRename(folder, base, file.get(), old, content);
+    if (takesInPlace(refusal)) {
+        refusal = exists ? writeInPlace(file.get(), content) : createInPlace(folder, base, content);
+    }
     return refusal;
 }
 

@@ -2,21 +2,46 @@
 // The program's stored files, puzzle files and options.inf, as the file system holds them.
 //
 // Reading opens without blocking and takes only regular files, so a FIFO or a device put in
-// a file's place cannot freeze the program. Writing goes to a temporary of the save's own
-// beside the old file, renamed over it once written whole and synced, the folder synced after
-// where it may be listed: a failed save never destroys what it replaces, saves of the same
-// name at once never mix, and nothing planted under a temporary's name can block or redirect
-// a save. A killed save leaves nothing that stays past the next save of the name, but in a
-// folder that may not be listed, which is never swept. A name that is a symbolic link stays
-// one: the save replaces the file at the end of its chain, in that file's folder, or creates
-// it there when the chain ends at nothing. A hard-linked file is replaced under the saved name
-// only; its other names keep the old content. A file the user may not write is never
-// replaced. A replaced file keeps its owner where the saver may give it (root), its group
-// where the saver is in it, and its permissions, but for the group's bits where its group
-// could not be kept and the set-id bit of an owner or group that could not; a new file is
-// created as any other, 0666 less the umask. While it is written, only the saver may read the
-// temporary. A folder the user may write but not list takes saves too. A refused save writes
-// one line to the diagnostic log: the name, and why.
+// a file's place cannot freeze the program.
+//
+// A save makes the whole content in memory first, so a writer that fails changes no file. It
+// opens the folder once; what it learns of the file it replaces (owner, group, mode, links,
+// ACL, extended attributes) is read through that folder's handle, which the temporary and the
+// rename use too, never through a path looked up again. A name that is a symbolic link stays
+// one: the chain is followed a link at a time, each read from its own folder's handle, and the
+// file at its end is replaced, or created where the chain ends at nothing. A link in a sticky
+// world-writable folder is followed only where the kernel's protection of such folders would
+// follow it, when the saver or the folder's owner owns it. The saver may write a file the
+// kernel lets it open for writing, but for a file without a write bit, which not even root
+// writes. A new file gets what a plain create of it gets: the umask, or the folder's default
+// ACL.
+//
+// The save is atomic where the new file keeps all the old one had: a temporary of the save's
+// own beside it, written whole, given the old file's owner, group, extended attributes, ACL
+// and mode, synced, renamed over it, and the folder synced after where it may be listed. A
+// failed save then changes nothing, readers see the old file or the new one whole, saves of
+// the same name at once never mix, and nothing planted under a temporary's name blocks or
+// redirects a save. Attributes no copy carries (the kernel's own, by the system's list) are
+// left to the kernel, and trusted ones, which only root sees, are not kept by a user's save.
+//
+// Elsewhere the save writes in place, as a plain write of the name does: where the saver may
+// not give the new file the old one's owner or group (another user's file written through its
+// group or other bits) or one of its attributes, where the file has other names (they all see
+// the new content), and where the folder takes no temporary (a folder the saver may not write,
+// a name too long for a temporary beside it) or no rename over the file (another user's file
+// in a sticky folder, a file mounted on its name). The file keeps all it had. The save locks
+// it against the program's other saves of it and reserves the new length, so a full disk
+// refuses before a byte is changed (a file system that reserves nothing is written
+// unreserved), then writes, truncates and syncs. A crash or a failing disk in the middle of
+// it can leave the file torn, as it can a plain write; this happens only where the atomic
+// save would have lost something.
+//
+// A temporary is no wider than its target: only the saver may read a replaced file's until it
+// has all the old one had, and a new file's is created as the file itself would be. It is
+// locked while its save lives, so a killed save's temporary goes with the next save of the
+// name by anyone who may open it: its saver, or root. Another user's private temporary cannot
+// be proved dead and stays, as does every one in a folder that may not be listed, which is
+// never swept. A refused save writes one line to the diagnostic log: the name, and why.
 
 #include <cstdio>
 #include <functional>
@@ -27,8 +52,9 @@ class FileWriter;
 // An open stream on the regular file at `path`, or null.
 FILE* openStoredFile(const char* path);
 
-// Writes `path` anew through `write`; false, with the old file as it was, when the file may
-// not be written, `write` fails or the file system refuses.
+// Writes `path` anew through `write`; false when the file may not be written, `write` fails
+// or the file system refuses, the old file as it was but where an in-place write failed
+// midway.
 bool replaceStoredFile(const std::string& path, const std::function<bool(FileWriter&)>& write);
 
 // The log line of a refused save of `name`.

@@ -2,17 +2,23 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <limits>
+#include <map>
 #include <thread>
 #include <tuple>
 
@@ -79,8 +85,44 @@ Owner ownerOf(const std::string& path) {
     return {status.st_uid, status.st_gid, status.st_mode & 07777};
 }
 
+ino_t inodeOf(const std::string& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_ino;
+}
+
+// Every extended attribute, the ACLs among them, by name.
+std::map<std::string, std::string> attributesOf(const std::string& path) {
+    std::map<std::string, std::string> attributes;
+    std::string names(::llistxattr(path.c_str(), nullptr, 0) + 1, '\0');
+    names.resize(std::max<ssize_t>(0, ::llistxattr(path.c_str(), names.data(), names.size())));
+    for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const char* name = names.c_str() + at;
+        std::string value(std::max<ssize_t>(0, ::lgetxattr(path.c_str(), name, nullptr, 0)), '\0');
+        ::lgetxattr(path.c_str(), name, value.data(), value.size());
+        attributes[name] = value;
+    }
+    return attributes;
+}
+
+// An ACL in the kernel's form: the owner and `user` may read and write, no one else.
+std::string aclGranting(uint32_t user) {
+    const uint16_t kOwner = 1, kUser = 2, kGroup = 4, kMask = 0x10, kOther = 0x20, kRw = 6;
+    struct Entry {
+        uint16_t tag, permissions;
+        uint32_t id;
+    };
+    const Entry entries[] = {{kOwner, kRw, ~0u},
+                             {kUser, kRw, user},
+                             {kGroup, 0, ~0u},
+                             {kMask, kRw, ~0u},
+                             {kOther, 0, ~0u}};
+    return std::string("\2\0\0\0", 4) +
+           std::string(reinterpret_cast<const char*>(entries), sizeof entries);
+}
+
 bool writeAll(FileWriter& writer, const std::vector<unsigned char>& bytes) {
-    // In small blocks, so the stream reaches the file before the save is done.
+    // In small blocks, as a save of many fields writes.
     for (size_t at = 0; at < bytes.size(); at += 1000) {
         writer.write(bytes.data() + at,
                      static_cast<int32_t>(std::min<size_t>(1000, bytes.size() - at)));
@@ -306,24 +348,20 @@ TEST_F(PuzzleFiles, FailedSaveKeepsTheOldFileAndSaysSo) {
 
 TEST_F(PuzzleFiles, SavesNeedNoMorePermissionThanTheFolderGivesAndShowNoMoreThanTheFileDoes) {
     std::filesystem::create_directory("Puzzles");
-    // A new file as any other; over an old one, the temporary is the saver's alone while it is
-    // written, and the file keeps its mode.
+    // A new file as any other; over an old one, the file keeps its mode, and no temporary is
+    // made before the content is whole.
     const mode_t umask = ::umask(027);
     ASSERT_TRUE(savePuzzleFile(app, "readable.pzl"));
     EXPECT_EQ(modeOf("Puzzles/readable.pzl"), 0640u);
     ASSERT_EQ(::chmod("Puzzles/readable.pzl", 0644), 0);
-    mode_t whileWritten = 0;
+    std::vector<std::string> whileWritten;
     const bool saved = replaceStoredFile("Puzzles/readable.pzl", [&](FileWriter& writer) {
-        for (const std::string& name : namesIn("Puzzles")) {
-            if (name != "readable.pzl") {
-                whileWritten = modeOf("Puzzles/" + name);
-            }
-        }
+        whileWritten = namesIn("Puzzles");
         return writeAll(writer, std::vector<unsigned char>(5000, 'p'));
     });
     ::umask(umask);
     EXPECT_TRUE(saved);
-    EXPECT_EQ(whileWritten, 0600u);
+    EXPECT_EQ(whileWritten, (std::vector<std::string>{"readable.pzl"}));
     EXPECT_EQ(modeOf("Puzzles/readable.pzl"), 0644u);
 
     // A folder the user may write and search but not list. Root may list any folder, so the
@@ -340,18 +378,19 @@ TEST_F(PuzzleFiles, SavesNeedNoMorePermissionThanTheFolderGivesAndShowNoMoreThan
     if (dropped != 1) {
         GTEST_SKIP() << "root cannot become an ordinary user here";
     }
-    // Root keeps a user's file theirs, so their next save of it is not refused; nobody keeps
-    // the group of a file where nobody is in it, and else shows it nothing.
-    const auto placed = [](const char* name, uid_t owner, gid_t group, mode_t mode) {
+    // Root keeps a user's file theirs, so their next save of it is not refused. Root's files
+    // that nobody writes through the group, or through "other", nobody cannot give away: they
+    // are written in place, and keep all they had, as a plain write of the name keeps it.
+    const auto placed = [](const std::string& name, uid_t owner, gid_t group, mode_t mode) {
         writeFileBytes(name, {1});
-        return ::chown(name, owner, group) == 0 && ::chmod(name, mode) == 0;
+        return ::chown(name.c_str(), owner, group) == 0 && ::chmod(name.c_str(), mode) == 0;
     };
     if (asRoot) {
         ASSERT_TRUE(placed("Puzzles/user.pzl", kNobody, kTheirs, 0644));
         EXPECT_TRUE(savePuzzleFile(app, "user.pzl"));
         EXPECT_EQ(ownerOf("Puzzles/user.pzl"), (Owner{kNobody, kTheirs, 0644}));
         ASSERT_TRUE(placed("Puzzles/group.pzl", 0, kTheirs, 0660));
-        ASSERT_TRUE(placed("Puzzles/other.pzl", 0, kOthers, 0666));
+        ASSERT_TRUE(placed("Puzzles/other.pzl", 0, kOthers, 0606));
     }
     ASSERT_TRUE(!asRoot || (::chown("Puzzles", kNobody, kNobody) == 0 && ::chmod(".", 0711) == 0));
     ASSERT_EQ(::chmod("Puzzles", 0300), 0);
@@ -363,9 +402,102 @@ TEST_F(PuzzleFiles, SavesNeedNoMorePermissionThanTheFolderGivesAndShowNoMoreThan
               1);
     ASSERT_EQ(::chmod("Puzzles", 0700), 0);
     EXPECT_EQ(readFileBytes("Puzzles/unlisted.pzl").size(), 155u);
-    if (asRoot) {
-        EXPECT_EQ(ownerOf("Puzzles/group.pzl"), (Owner{kNobody, kTheirs, 0660}));
-        EXPECT_EQ(ownerOf("Puzzles/other.pzl"), (Owner{kNobody, kNobody, 0606}));
+    if (!asRoot) {
+        GTEST_SKIP() << "saves of other users' files need root to set them up";
+    }
+    EXPECT_EQ(ownerOf("Puzzles/group.pzl"), (Owner{0, kTheirs, 0660}));
+    EXPECT_EQ(ownerOf("Puzzles/other.pzl"), (Owner{0, kOthers, 0606}));
+    EXPECT_EQ(readFileBytes("Puzzles/other.pzl").size(), 155u);
+    EXPECT_EQ(namesIn("Puzzles"),
+              (std::vector<std::string>{"group.pzl", "other.pzl", "readable.pzl", "unlisted.pzl",
+                                        "user.pzl"}));
+
+    // Saves by nobody, each keeping the file's owner, group, mode, ACL and attributes: in place
+    // where the new file could not keep them, or its other names, or the folder takes no
+    // temporary or rename; atomically, but leaving nothing behind, where it can.
+    namespace fs = std::filesystem;
+    const std::string longName(240, 'l');
+    for (const char* folder : {"rows", "closed", "sticky", "inherits"}) {
+        fs::create_directory(folder);
+    }
+    ASSERT_TRUE(::chown("rows", kNobody, kNobody) == 0 &&
+                ::chown("inherits", kNobody, kNobody) == 0 && ::chmod("sticky", 01777) == 0);
+    for (const char* name : {"rows/linked.pzl", "rows/bound.pzl", "rows/source.pzl", "rows/acl.pzl",
+                             "rows/labelled.pzl", "inherits/plain.pzl"}) {
+        ASSERT_TRUE(placed(name, kNobody, kTheirs,
+                           std::strcmp(name, "inherits/plain.pzl") == 0 ? 0660 : 0644));
+    }
+    ASSERT_TRUE(placed("rows/" + longName, kNobody, kTheirs, 0644) &&
+                placed("closed/options.inf", kNobody, kTheirs, 0666) &&
+                placed("sticky/shared.pzl", 0, 0, 0666) &&
+                placed("rows/group-only.pzl", 0, kTheirs, 0464));
+    fs::create_hard_link("rows/linked.pzl", "rows/linked-too.pzl");
+    fs::create_symlink(longName, "rows/long.pzl");
+    // Where the test's folder holds no ACLs or attributes, or mounts cannot be made, those
+    // rows are not run.
+    const std::string acl = aclGranting(4444);  // and another user
+    const bool attributes =
+        ::setxattr("rows/acl.pzl", "system.posix_acl_access", acl.data(), acl.size(), 0) == 0 &&
+        ::setxattr("rows/acl.pzl", "user.note", "n", 1, 0) == 0 &&
+        ::setxattr("rows/labelled.pzl", "security.note", "n", 1, 0) == 0 &&
+        ::setxattr("inherits", "system.posix_acl_default", acl.data(), acl.size(), 0) == 0;
+    const auto mounted = [] {
+        return ::unshare(CLONE_NEWNS) == 0 &&
+               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount("rows/source.pzl", "rows/bound.pzl", nullptr, MS_BIND, nullptr) == 0;
+    };
+    const bool mounts = runInChild(mounted) == 1;
+    struct Row {
+        std::string saved, file;  // the name saved, and the file that takes the content
+        bool run, atomic;
+    };
+    const Row rows[] = {
+        {"rows/linked.pzl", "rows/linked-too.pzl", true, false},          // one of two names
+        {"closed/options.inf", "closed/options.inf", true, false},        // a closed folder
+        {"sticky/shared.pzl", "sticky/shared.pzl", true, false},          // root's, shared
+        {"rows/long.pzl", "rows/" + longName, true, false},               // no room for a temporary
+        {"rows/group-only.pzl", "rows/group-only.pzl", true, false},      // 0464
+        {"rows/bound.pzl", "rows/source.pzl", mounts, false},             // mounted on the name
+        {"rows/labelled.pzl", "rows/labelled.pzl", attributes, false},    // root's to set
+        {"rows/acl.pzl", "rows/acl.pzl", attributes, true},               // an ACL, an attribute
+        {"inherits/plain.pzl", "inherits/plain.pzl", attributes, true}};  // no ACL to inherit
+    const std::vector<unsigned char> fresh(300, 'f');
+    const auto writeFresh = [&](FileWriter& writer) { return writeAll(writer, fresh); };
+    const auto listings = [] {
+        return std::vector{namesIn("rows"), namesIn("closed"), namesIn("sticky"),
+                           namesIn("inherits")};
+    };
+    const auto before = listings();
+    for (const Row& row : rows) {
+        if (!row.run) {
+            std::cout << "Not run here: the save of " << row.saved << "\n";
+            continue;
+        }
+        const Owner owner = ownerOf(row.file);
+        const auto kept = attributesOf(row.file);
+        const ino_t inode = inodeOf(row.file);
+        EXPECT_EQ(runInChild([&] {
+                      return (row.saved != "rows/bound.pzl" || mounted()) && becomeNobody() &&
+                             replaceStoredFile(row.saved, writeFresh);
+                  }),
+                  1)
+            << row.saved;
+        EXPECT_EQ(readFileBytes(row.file), fresh) << row.saved;
+        EXPECT_EQ(ownerOf(row.file), owner) << row.saved;
+        EXPECT_EQ(attributesOf(row.file), kept) << row.saved;
+        EXPECT_EQ(inodeOf(row.file) != inode, row.atomic) << row.saved;
+    }
+    EXPECT_EQ(listings(), before);
+    if (attributes) {
+        // A new file gets what a plain create gives it: the folder's ACL, not the umask.
+        EXPECT_EQ(runInChild([&] {
+                      ::umask(022);
+                      return becomeNobody() && ::close(::creat("inherits/created", 0666)) == 0 &&
+                             replaceStoredFile("inherits/new.pzl", writeFresh);
+                  }),
+                  1);
+        EXPECT_EQ(ownerOf("inherits/new.pzl"), ownerOf("inherits/created"));
+        EXPECT_EQ(attributesOf("inherits/new.pzl"), attributesOf("inherits/created"));
     }
 }
 
@@ -379,10 +511,19 @@ TEST_F(PuzzleFiles, ASaveWritesThroughSymbolicLinks) {
     fs::create_symlink("../dotfiles/relative.pzl", "Puzzles/relative.pzl");
     fs::create_symlink("relative.pzl", "Puzzles/chain.pzl");
     fs::create_symlink("../dotfiles/new.pzl", "Puzzles/dangling.pzl");
+    // Six links whose joined text is longer than a path may be.
+    writeFileBytes("dotfiles/far.pzl", {1});
+    const std::string detour(800, '/');
+    for (int i = 0; i < 6; ++i) {
+        fs::create_symlink(i < 5 ? "." + detour + "far" + std::to_string(i + 1) + ".pzl"
+                                 : ".." + detour + "dotfiles/far.pzl",
+                           "Puzzles/far" + std::to_string(i) + ".pzl");
+    }
     const std::pair<const char*, const char*> links[] = {{"absolute.pzl", "dotfiles/absolute.pzl"},
                                                          {"relative.pzl", "dotfiles/relative.pzl"},
                                                          {"chain.pzl", "dotfiles/relative.pzl"},
-                                                         {"dangling.pzl", "dotfiles/new.pzl"}};
+                                                         {"dangling.pzl", "dotfiles/new.pzl"},
+                                                         {"far0.pzl", "dotfiles/far.pzl"}};
     for (const auto& [link, target] : links) {
         if (fs::exists(target)) {
             writeFileBytes(target, {1});
@@ -392,7 +533,7 @@ TEST_F(PuzzleFiles, ASaveWritesThroughSymbolicLinks) {
         EXPECT_EQ(readFileBytes(target).size(), 155u) << link;
     }
     EXPECT_EQ(namesIn("dotfiles"),
-              (std::vector<std::string>{"absolute.pzl", "new.pzl", "relative.pzl"}));
+              (std::vector<std::string>{"absolute.pzl", "far.pzl", "new.pzl", "relative.pzl"}));
 
     // A chain the kernel would not follow is refused, and stays.
     fs::create_symlink("loop-b.pzl", "Puzzles/loop-a.pzl");
@@ -400,9 +541,57 @@ TEST_F(PuzzleFiles, ASaveWritesThroughSymbolicLinks) {
     CapturedLog log;
     EXPECT_FALSE(savePuzzleFile(app, "loop-a.pzl"));
     EXPECT_EQ(fs::read_symlink("Puzzles/loop-a.pzl"), "loop-b.pzl");
-    EXPECT_EQ(log.text(), std::string("File \"Puzzles/loop-a.pzl\" not saved: its symbolic links "
-                                      "cannot be followed: ") +
-                              std::strerror(ELOOP) + "\n");
+    const std::string unfollowed =
+        "File \"Puzzles/loop-a.pzl\" not saved: its symbolic links "
+        "cannot be followed: " +
+        std::string(std::strerror(ELOOP)) + "\n";
+    EXPECT_EQ(log.text(), unfollowed);
+
+    // In a sticky world-writable folder, a link of another user's, not the folder owner's, is
+    // not followed, as the kernel would not follow it there.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod("Puzzles", 01777), 0);
+        fs::create_symlink("../dotfiles/absolute.pzl", "Puzzles/theirs.pzl");
+        ASSERT_EQ(::lchown("Puzzles/theirs.pzl", 65534, 65534), 0);
+        writeFileBytes("dotfiles/absolute.pzl", {1});
+        EXPECT_FALSE(savePuzzleFile(app, "theirs.pzl"));
+        EXPECT_EQ(readFileBytes("dotfiles/absolute.pzl"), (std::vector<unsigned char>{1}));
+        EXPECT_EQ(log.text(), unfollowed +
+                                  "File \"Puzzles/theirs.pzl\" not saved: its symbolic "
+                                  "links cannot be followed: " +
+                                  std::strerror(EACCES) + "\n");
+    }
+}
+
+TEST_F(PuzzleFiles, RootsSavesThroughAFolderLinkNeverGiveAUserAFileInRootsFolder) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root's saves give a file its old owner";
+    }
+    // A user's folder link flips between the user's folder, which holds the user's file, and
+    // root's, while root saves through it.
+    namespace fs = std::filesystem;
+    fs::create_directory("users");
+    fs::create_directory("roots");
+    writeFileBytes("users/evil.pzl", {1});
+    ASSERT_EQ(::chown("users/evil.pzl", 65534, 65534), 0);
+    std::atomic<bool> saving{true};
+    std::thread flipping([&] {
+        for (bool toRoots = false; saving; toRoots = !toRoots) {
+            ::symlink(toRoots ? "roots" : "users", "flip");
+            ::rename("flip", "Puzzles");
+        }
+    });
+    CapturedLog log;
+    int given = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
+        replaceStoredFile("Puzzles/evil.pzl", [](FileWriter& w) { return writeAll(w, {2}); });
+        given += std::get<0>(ownerOf("roots/evil.pzl")) != 0;
+        ::chown("users/evil.pzl", 65534, 65534);  // the user's own again, as the user would make it
+    }
+    saving = false;
+    flipping.join();
+    EXPECT_EQ(given, 0);
 }
 
 TEST_F(PuzzleFiles, SavesOfOneNameAtOnceNeverMix) {
