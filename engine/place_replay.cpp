@@ -9,6 +9,8 @@ namespace {
 // turns afresh: a history of the largest puzzles needs a small part of either.
 constexpr int32_t kMaxStates = 1 << 20;
 constexpr size_t kMaxTurnBytes = 64u << 20;
+// What a table's entry in its map costs beside the table: the node and its bucket.
+constexpr size_t kEntryBytes = 4 * sizeof(void*);
 
 uint64_t lowBits(int32_t count) {
     return count >= 64 ? ~0ull : (1ull << count) - 1;
@@ -150,7 +152,8 @@ Puzzle::PlaceReplay::SlabTurn* Puzzle::PlaceReplay::turnOf(const SlabKey& key, c
     const HomeIndex& index = puzzle_.homeIndex_;
     made->turn.nextPlace.assign(index.homeCount(), TurnMemo::kUnknown);
     made->turn.nextPosition.assign(index.homeVertexTotal(), 0);
-    turnBytes_ += sizeof(int32_t) * (static_cast<size_t>(index.homeCount()) +
+    turnBytes_ += sizeof(SlabKey) + sizeof(SlabTurn) + kEntryBytes +
+                  sizeof(int32_t) * (static_cast<size_t>(index.homeCount()) +
                                      static_cast<size_t>(index.homeVertexTotal()));
     return turns_.emplace(key, std::move(made)).first->second.get();
 }
@@ -299,6 +302,9 @@ bool Puzzle::PlaceReplay::turnMove(int32_t anchorIndex, uint32_t layerMask, uint
                 made->steps.push_back({slab, turn});
             }
         }
+        // Counted whether or not its steps ever turn by it.
+        turnBytes_ += sizeof(MoveKey) + sizeof(MoveTurn) + kEntryBytes +
+                      sizeof(MoveTurn::Step) * made->steps.capacity();
         found = moveTurns_.emplace(key, std::move(made)).first;
     }
     MoveTurn& move = *found->second;

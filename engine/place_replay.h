@@ -33,6 +33,7 @@ struct Puzzle::PlaceReplay {
     // A whole step of every layer of the mask in turn, each as turn() would, in one pass over
     // the cubies; false, with nothing changed, when turn() by turn() is the better or the only
     // way (the slabs hold few cubies, a cubie changes sides, or the plain turn must decide).
+    // The mask holds only layers that turn, so that moves turning alike share one table.
     bool turnMove(int32_t anchor, uint32_t layerMask, uint8_t clockwise);
     // Writes every cubie's coordinates and what TurnMemo remembers of it; no longer ready.
     void finish();

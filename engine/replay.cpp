@@ -20,8 +20,12 @@ namespace {
 // Turns a run makes, comparing positions, before it stops looking for a repeat.
 constexpr int64_t kLongestCycle = 1024;
 
-bool sameTurn(const Move& a, const Move& b) {
-    return a.anchor == b.anchor && a.layer == b.layer && a.clockwise == b.clockwise;
+// The layers of the mask that a whole step turns: none above kTurnedLayers, and none the
+// anchor lacks, which turnLayer refuses. Moves whose masks differ in the other bits turn alike.
+uint32_t turnedLayers(const Anchor& anchor, int32_t layerMask) {
+    const int32_t layers =
+        anchor.planeCount > 0 ? std::min(anchor.planeCount + 1, kTurnedLayers) : 0;
+    return static_cast<uint32_t>(layerMask) & ((1u << layers) - 1);
 }
 
 // Turns of an anchor's step angle that make a whole revolution; 0 when they do not.
@@ -53,18 +57,22 @@ bool samePositions(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
 }  // namespace
 
 bool Puzzle::replayMoves(const std::vector<Move>& moves, size_t& failed) {
+    // The recorded masks are kept whole; the turns go by the layers they turn.
+    const auto sameTurn = [this](const Move& a, const Move& b) {
+        return a.anchor == b.anchor && a.clockwise == b.clockwise &&
+               turnedLayers(anchors[a.anchor], a.layer) == turnedLayers(anchors[b.anchor], b.layer);
+    };
     PlaceReplay places(*this);
     bool byPlaces = places.ready();
     const auto turnOnce = [&](const Move& move) {
-        const uint32_t mask = static_cast<uint32_t>(move.layer);
-        const uint32_t turned = mask & ((1u << kTurnedLayers) - 1);
+        const uint32_t turned = turnedLayers(anchors[move.anchor], move.layer);
         // One layer is one turn either way.
         if (byPlaces && std::popcount(turned) > 1 &&
             places.turnMove(move.anchor, turned, move.clockwise)) {
             return true;
         }
         for (int32_t layer = 1; layer <= kTurnedLayers; ++layer) {
-            if (((mask >> (layer - 1)) & 1u) == 0) {
+            if (((turned >> (layer - 1)) & 1u) == 0) {
                 continue;
             }
             if (byPlaces) {
