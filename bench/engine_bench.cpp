@@ -261,13 +261,50 @@ void loadLongHistory(benchmark::State& state, const BenchPuzzle* p) {
 // cubies bandaged; and 10,000 identical moves of five layers on a cube with edge and face
 // slices (1,058 cubies), a whole number of revolutions in all. Their figure beside today's
 // is be631b2's, the commit before the replay was reworked (be631b2_ms).
+//
+// And a history whose masks have bits above the anchor's layers, which turn nothing: it loads
+// as fast as the same moves without them ("x_of_without", below 1.2 meets it).
 struct HeavyHistory {
     std::string name;
+    int32_t shape;
     std::vector<std::pair<int32_t, int32_t>> slices;
     bool pairs;
-    std::vector<Move> moves;
+    int32_t metric;
+    std::vector<Move> moves;  // none: drawn by randomMoves
     double targetMs;
 };
+
+// 10,000 single-turn moves of random layers of random anchors, no two neighbours on the same
+// anchor (so none cancels), each mask with random bits above the anchor's layers; with
+// `unused` false, the same moves without those bits.
+std::vector<Move> randomMoves(const Puzzle& p, bool unused) {
+    std::vector<int32_t> turning;
+    for (int32_t a = 0; a < p.anchorCount; ++a) {
+        if (p.anchors[a].planeCount > 0)
+            turning.push_back(a);
+    }
+    uint64_t random = 34;
+    auto next = [&random]() {
+        random = random * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(random >> 32);
+    };
+    std::vector<Move> moves;
+    int32_t previous = -1;
+    while (moves.size() < 10000) {
+        int32_t anchor = previous;
+        while (anchor == previous)
+            anchor = turning[next() % turning.size()];
+        previous = anchor;
+        const uint32_t layers = (1u << (p.anchors[anchor].planeCount + 1)) - 1;
+        uint32_t mask = 0;
+        while (mask == 0)
+            mask = next() & layers;
+        const uint32_t above = (next() & ~layers) | (layers + 1);
+        moves.push_back(Move{anchor, static_cast<int32_t>(mask | (unused ? above : 0)), 1,
+                             static_cast<uint8_t>(next() & 1)});
+    }
+    return moves;
+}
 
 const std::vector<HeavyHistory>& heavyHistories() {
     static const std::vector<HeavyHistory> histories = [] {
@@ -278,16 +315,26 @@ const std::vector<HeavyHistory>& heavyHistories() {
         for (int32_t i = 0; i < 10000; ++i)
             whole.push_back(Move{i % 2, 0x7ffff, 3, 1});
         return std::vector<HeavyHistory>{
-            {"six face slices, whole turns", sixFaces, false, whole, 500.0},
-            {"six face slices bandaged in pairs, whole turns", sixFaces, true, whole, 500.0},
+            {"six face slices, whole turns", Cube, sixFaces, false, Multi, whole, 500.0},
+            {"six face slices bandaged in pairs, whole turns", Cube, sixFaces, true, Multi, whole,
+             500.0},
             {"edge and face slices, whole revolutions",
+             Cube,
              {{EdgeSlice, 234},
               {EdgeSlice, 328},
               {EdgeSlice, 41},
               {FaceSlice, 85},
               {FaceSlice, 328}},
              false,
+             Multi,
              std::vector<Move>(10000, Move{0, 31, 3, 1}),
+             500.0},
+            {"dodecahedron edge 60 face 65, bits above the layers",
+             DodecaHedron,
+             {{EdgeSlice, 60}, {FaceSlice, 65}},
+             false,
+             Single,
+             {},
              500.0}};
     }();
     return histories;
@@ -300,8 +347,31 @@ const std::map<std::string, double>& be631b2Ms() {
     return figures;
 }
 
+void writeMoves(const std::string& path, int32_t metric, const std::vector<Move>& moves) {
+    FileWriter writer(path.c_str());
+    const int32_t count = static_cast<int32_t>(moves.size());
+    writer.write(&metric, 4);
+    writer.write(&count, 4);
+    for (const Move& move : moves) {
+        writer.write(&move.anchor, 4);
+        writer.write(&move.layer, 4);
+        writer.write(&move.turnnr, 4);
+        writer.write(&move.clockwise, 1);
+    }
+}
+
+// Seconds of one load of the file into a new puzzle.
+double loadSeconds(benchmark::State& state, PuzzleDefinition* d, const std::string& path) {
+    Puzzle fresh(d);
+    auto start = Clock::now();
+    FileReader reader(path.c_str());
+    if (!fresh.loadMoves(reader))
+        state.SkipWithError("the history was refused");
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 void loadHeavyHistory(benchmark::State& state, const HeavyHistory* h) {
-    auto d = definitionOf({h->name, Cube, h->slices, false});
+    auto d = definitionOf({h->name, h->shape, h->slices, false});
     if (h->pairs) {
         Puzzle probe(d.get());
         d->groupsValid = 1;
@@ -309,31 +379,27 @@ void loadHeavyHistory(benchmark::State& state, const HeavyHistory* h) {
             d->groupIds[i] = i / 2;
     }
     std::string path = "/tmp/orvanta-bench-" + std::to_string(::getpid()) + ".heavy";
-    {
-        FileWriter writer(path.c_str());
-        const int32_t metric = Multi;
-        const int32_t count = static_cast<int32_t>(h->moves.size());
-        writer.write(&metric, 4);
-        writer.write(&count, 4);
-        for (const Move& move : h->moves) {
-            writer.write(&move.anchor, 4);
-            writer.write(&move.layer, 4);
-            writer.write(&move.turnnr, 4);
-            writer.write(&move.clockwise, 1);
-        }
+    std::string without = path + "-without";
+    if (h->moves.empty()) {
+        Puzzle probe(d.get());
+        writeMoves(path, h->metric, randomMoves(probe, true));
+        writeMoves(without, h->metric, randomMoves(probe, false));
+    } else {
+        writeMoves(path, h->metric, h->moves);
     }
     double seconds = 0;
+    double secondsWithout = 0;
     for (auto _ : state) {
-        Puzzle fresh(d.get());
-        auto start = Clock::now();
-        FileReader reader(path.c_str());
-        if (!fresh.loadMoves(reader))
-            state.SkipWithError("the history was refused");
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += loadSeconds(state, d.get(), path);
+        if (h->moves.empty())
+            secondsWithout += loadSeconds(state, d.get(), without);
     }
     std::remove(path.c_str());
+    std::remove(without.c_str());
     const std::string key = "load_10000/" + h->name;
     report(state, seconds, h->targetMs, key);
+    if (h->moves.empty())
+        state.counters["x_of_without"] = seconds / secondsWithout;
     const auto before = be631b2Ms().find(key);
     if (before != be631b2Ms().end()) {
         state.counters["be631b2_ms"] = before->second;
