@@ -387,6 +387,9 @@ void loadHeavyHistory(benchmark::State& state, const HeavyHistory* h) {
     } else {
         writeMoves(path, h->metric, h->moves);
     }
+    // Neither of the two loads compared is the process's first, which alone meets fresh pages.
+    if (h->moves.empty())
+        loadSeconds(state, d.get(), without);
     double seconds = 0;
     double secondsWithout = 0;
     for (auto _ : state) {
