@@ -214,7 +214,6 @@ int32_t Puzzle::refitSettling() {
     }
     for (int32_t attempt = 0;; ++attempt) {
         turnedCubies_.clear();
-        turnedAtRest_.clear();
         clearRefit();
         int32_t failed = -1;
         for (int32_t i = 0; i < cubyCount && failed == -1; ++i) {
@@ -223,7 +222,6 @@ int32_t Puzzle::refitSettling() {
             }
             const Cuby& cuby = cubies[i];
             turnedCubies_.push_back(i);
-            turnedAtRest_.push_back(0);
             refitVertices_.insert(refitVertices_.end(), cuby.vertex.begin(),
                                   cuby.vertex.begin() + cuby.vertexcount);
             failed = planRefit(i, tests[static_cast<size_t>(settlingSlab_[i])]);
