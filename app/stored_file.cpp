@@ -46,6 +46,7 @@ bool takesInPlace(const std::optional<Refusal>& refusal) {
 }
 
 constexpr const char* kUnfollowed = "its symbolic links cannot be followed";
+constexpr const char* kUnwritable = "the file may not be written";
 
 // A descriptor, closed when it goes.
 class Descriptor {
@@ -362,30 +363,38 @@ bool enter(int from, const std::string& path, Place& place) {
     return true;
 }
 
+// EACCES where the kernel's protection of shared folders (protected_symlinks, and
+// protected_regular for a create-open) would bar the saver from a name owned by `owner` in
+// `folder`, whatever the system's settings: in a sticky folder every user may write, as /tmp,
+// a name that neither the saver nor the folder's owner owns. Else 0, or the error of a folder
+// that cannot be looked at.
+int guardedInSharedFolder(int folder, uid_t owner) {
+    struct stat status {};
+    if (::fstat(folder, &status) != 0) {
+        return errno;
+    }
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    const bool shared = (status.st_mode & kShared) == kShared;
+    return shared && owner != ::geteuid() && owner != status.st_uid ? EACCES : 0;
+}
+
 // Moves `place` along its chain of symbolic links to the file a save of it replaces, there or
 // to be created. One link at a time, each read from its own folder's handle, so the length of
-// the chain's joined text matters nowhere. A link is followed only where the kernel's
-// protection of shared folders would follow it: in a sticky world-writable folder, a link
-// owned by the saver or by the folder's owner.
+// the chain's joined text matters nowhere. These are the links of the last name only: the
+// folders of each path are the kernel's to resolve, under its own protected_symlinks setting.
 std::optional<Refusal> followLinks(Place& place) {
     for (int followed = 0;; ++followed) {
         const Descriptor link(
             ::openat(place.folder.get(), place.base.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat named {};
-        struct stat folder {};
         if (link.get() < 0 || ::fstat(link.get(), &named) != 0 || !S_ISLNK(named.st_mode)) {
             return std::nullopt;
         }
         if (followed == kMaxLinks) {
             return Refusal{kUnfollowed, ELOOP};
         }
-        if (::fstat(place.folder.get(), &folder) != 0) {
-            return Refusal{kUnfollowed, errno};
-        }
-        constexpr mode_t kShared = S_ISVTX | S_IWOTH;
-        if ((folder.st_mode & kShared) == kShared && named.st_uid != ::geteuid() &&
-            named.st_uid != folder.st_uid) {
-            return Refusal{kUnfollowed, EACCES};
+        if (const int error = guardedInSharedFolder(place.folder.get(), named.st_uid)) {
+            return Refusal{kUnfollowed, error};
         }
         char target[PATH_MAX];
         const ssize_t length = ::readlinkat(link.get(), "", target, sizeof target);
@@ -399,6 +408,57 @@ std::optional<Refusal> followLinks(Place& place) {
             return Refusal{kUnfollowed, errno};
         }
     }
+}
+
+// The refusal of a name that is no regular file, which has no system error to tell.
+Refusal notRegular(const struct stat& status) {
+    return Refusal{S_ISDIR(status.st_mode)
+                       ? "the file may not be written: it is a folder"
+                       : "the file may not be written: it is not a regular file",
+                   0};
+}
+
+// Opens the file `base` names in `folder`, `old` its status as looked up, for writing, so the
+// kernel says whether the saver may write it; looked at first, so no device is opened. In a
+// shared folder, another user's file is refused as the kernel refuses a create-open of it,
+// looked at again once open, as the name may have changed hands. A file without a write bit
+// counts as read-only even for root, as a desktop user would expect.
+std::optional<Refusal> openForWriting(int folder, const std::string& base, struct stat& old,
+                                      Descriptor& file) {
+    const auto barred = [&]() -> std::optional<Refusal> {
+        if (!S_ISREG(old.st_mode)) {
+            return notRegular(old);
+        }
+        if (const int error = guardedInSharedFolder(folder, old.st_uid)) {
+            return Refusal{kUnwritable, error};
+        }
+        return std::nullopt;
+    };
+    if (std::optional<Refusal> refusal = barred()) {
+        return refusal;
+    }
+    file.reset(
+        ::openat(folder, base.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0 || ::fstat(file.get(), &old) != 0) {
+        return Refusal{kUnwritable, errno};
+    }
+    if (std::optional<Refusal> refusal = barred()) {
+        return refusal;
+    }
+    if ((old.st_mode & 0222) == 0) {
+        return Refusal{kUnwritable, EACCES};
+    }
+    return std::nullopt;
+}
+
+// True for a folder whose names cannot be removed (append-only): a temporary made there would
+// stay beside the file for good. A folder whose flags cannot be read counts as one that
+// removes.
+bool keepsWhatIsCreated(int folder) {
+    struct statx status {};
+    return ::statx(folder, "", AT_EMPTY_PATH, 0, &status) == 0 &&
+           (status.stx_attributes_mask & STATX_ATTR_APPEND) != 0 &&
+           (status.stx_attributes & STATX_ATTR_APPEND) != 0;
 }
 
 // Everything the save learns of the file it replaces is read through the one folder handle
@@ -417,19 +477,11 @@ std::optional<Refusal> replace(const std::string& path,
     if (base.empty() || base == "." || base == "..") {
         return Refusal{"it names a folder", 0};
     }
-    // Opened for writing, so the kernel says whether the saver may write it; looked at first,
-    // so no device is opened. A file without a write bit counts as read-only even for root, as
-    // a desktop user would expect.
     struct stat old {};
     Descriptor file;
     if (::fstatat(folder, base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISREG(old.st_mode)) {
-            file.reset(::openat(folder, base.c_str(),
-                                O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        }
-        if (file.get() < 0 || ::fstat(file.get(), &old) != 0 || !S_ISREG(old.st_mode) ||
-            (old.st_mode & 0222) == 0) {
-            return Refusal{"the file may not be written", 0};
+        if (std::optional<Refusal> refusal = openForWriting(folder, base, old, file)) {
+            return refusal;
         }
     } else if (errno != ENOENT) {
         return Refusal{"it cannot be looked up", errno};
@@ -441,7 +493,7 @@ std::optional<Refusal> replace(const std::string& path,
     sweepDeadTemporaries(folder, base);
     // A file of several names takes the content in place, so that every name shows it.
     const bool exists = file.get() >= 0;
-    std::optional<Refusal> refusal = exists && old.st_nlink != 1
+    std::optional<Refusal> refusal = (exists && old.st_nlink != 1) || keepsWhatIsCreated(folder)
                                          ? kInPlace
                                          : writeAndRename(folder, base, file.get(), old, content);
     if (takesInPlace(refusal)) {

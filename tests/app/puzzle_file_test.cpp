@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -120,6 +122,38 @@ std::string aclGranting(uint32_t user) {
     return std::string("\2\0\0\0", 4) +
            std::string(reinterpret_cast<const char*>(entries), sizeof entries);
 }
+
+// Inode flags (chattr) set on `path` while it lives, where the file system and the user allow,
+// and cleared after, so that the scratch folder can be removed.
+class InodeFlags {
+  public:
+    InodeFlags(std::string path, int flags) : path_(std::move(path)), flags_(flags) {
+        set = change(true);
+    }
+    ~InodeFlags() {
+        if (set) {
+            change(false);
+        }
+    }
+    InodeFlags(const InodeFlags&) = delete;
+    InodeFlags& operator=(const InodeFlags&) = delete;
+    bool set = false;
+
+  private:
+    bool change(bool on) const {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        int flags = 0;
+        bool changed = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | flags_ : flags & ~flags_;
+        changed = changed && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return changed;
+    }
+    std::string path_;
+    int flags_;
+};
 
 bool writeAll(FileWriter& writer, const std::vector<unsigned char>& bytes) {
     // In small blocks, as a save of many fields writes.
@@ -340,10 +374,34 @@ TEST_F(PuzzleFiles, FailedSaveKeepsTheOldFileAndSaysSo) {
     std::filesystem::permissions("Puzzles/keep.pzl", std::filesystem::perms::owner_read);
     EXPECT_FALSE(savePuzzleFile(app, "keep.pzl"));
     EXPECT_EQ(readFileBytes("Puzzles/keep.pzl"), original);
-    EXPECT_EQ(log.text(),
-              failedWrite + "File \"Puzzles/keep.pzl\" not saved: the file may not be written\n");
+    EXPECT_EQ(log.text(), failedWrite +
+                              "File \"Puzzles/keep.pzl\" not saved: the file may not be written: " +
+                              std::strerror(EACCES) + "\n");
     EXPECT_EQ(std::filesystem::status("Puzzles/keep.pzl").permissions(),
               std::filesystem::perms::owner_read);
+
+    // Each refusal names the system's error, or else what the name is.
+    std::filesystem::create_directory("Puzzles/folder.pzl");
+    ASSERT_EQ(::mkfifo("Puzzles/fifo.pzl", 0644), 0);
+    std::filesystem::create_symlink("/dev/null", "Puzzles/device.pzl");
+    writeFileBytes("Puzzles/immutable.pzl", {1});
+    const InodeFlags immutable("Puzzles/immutable.pzl", FS_IMMUTABLE_FL);
+    const std::pair<const char*, std::string> refusals[] = {
+        {"Puzzles/folder.pzl", "it is a folder"},
+        {"Puzzles/fifo.pzl", "it is not a regular file"},
+        {"Puzzles/device.pzl", "it is not a regular file"},
+        {"Puzzles/immutable.pzl", std::strerror(EPERM)}};
+    for (const auto& [name, why] : refusals) {
+        if (!immutable.set && std::strcmp(name, "Puzzles/immutable.pzl") == 0) {
+            std::cout << "Not run here: the save of " << name << "\n";
+            continue;
+        }
+        const std::string before = log.text();
+        EXPECT_FALSE(replaceStoredFile(name, [](FileWriter& w) { return writeAll(w, {2}); }));
+        EXPECT_EQ(log.text(), before + "File \"" + name +
+                                  "\" not saved: the file may not be written: " + why + "\n");
+    }
+    EXPECT_EQ(readFileBytes("Puzzles/immutable.pzl"), (std::vector<unsigned char>{1}));
 }
 
 TEST_F(PuzzleFiles, SavesNeedNoMorePermissionThanTheFolderGivesAndShowNoMoreThanTheFileDoes) {
@@ -417,11 +475,12 @@ TEST_F(PuzzleFiles, SavesNeedNoMorePermissionThanTheFolderGivesAndShowNoMoreThan
     // temporary or rename; atomically, but leaving nothing behind, where it can.
     namespace fs = std::filesystem;
     const std::string longName(240, 'l');
-    for (const char* folder : {"rows", "closed", "sticky", "inherits"}) {
+    for (const char* folder : {"rows", "closed", "sticky", "inherits", "appending"}) {
         fs::create_directory(folder);
     }
     ASSERT_TRUE(::chown("rows", kNobody, kNobody) == 0 &&
-                ::chown("inherits", kNobody, kNobody) == 0 && ::chmod("sticky", 01777) == 0);
+                ::chown("inherits", kNobody, kNobody) == 0 &&
+                ::chown("appending", kNobody, kNobody) == 0 && ::chmod("sticky", 01777) == 0);
     for (const char* name : {"rows/linked.pzl", "rows/bound.pzl", "rows/source.pzl", "rows/acl.pzl",
                              "rows/labelled.pzl", "inherits/plain.pzl"}) {
         ASSERT_TRUE(placed(name, kNobody, kTheirs,
@@ -430,6 +489,9 @@ TEST_F(PuzzleFiles, SavesNeedNoMorePermissionThanTheFolderGivesAndShowNoMoreThan
     ASSERT_TRUE(placed("rows/" + longName, kNobody, kTheirs, 0644) &&
                 placed("closed/options.inf", kNobody, kTheirs, 0666) &&
                 placed("sticky/shared.pzl", 0, 0, 0666) &&
+                placed("sticky/own.pzl", kNobody, kTheirs, 0644) &&
+                placed("sticky/planted.pzl", 4444, 4444, 0666) &&
+                placed("appending/kept.pzl", kNobody, kTheirs, 0644) &&
                 placed("rows/group-only.pzl", 0, kTheirs, 0464));
     fs::create_hard_link("rows/linked.pzl", "rows/linked-too.pzl");
     fs::create_symlink(longName, "rows/long.pzl");
@@ -447,14 +509,18 @@ TEST_F(PuzzleFiles, SavesNeedNoMorePermissionThanTheFolderGivesAndShowNoMoreThan
                ::mount("rows/source.pzl", "rows/bound.pzl", nullptr, MS_BIND, nullptr) == 0;
     };
     const bool mounts = runInChild(mounted) == 1;
+    // A folder that keeps every name made in it would keep a temporary too.
+    const InodeFlags appendOnly("appending", FS_APPEND_FL);
     struct Row {
         std::string saved, file;  // the name saved, and the file that takes the content
         bool run, atomic;
     };
     const Row rows[] = {
-        {"rows/linked.pzl", "rows/linked-too.pzl", true, false},          // one of two names
-        {"closed/options.inf", "closed/options.inf", true, false},        // a closed folder
-        {"sticky/shared.pzl", "sticky/shared.pzl", true, false},          // root's, shared
+        {"rows/linked.pzl", "rows/linked-too.pzl", true, false},              // one of two names
+        {"closed/options.inf", "closed/options.inf", true, false},            // a closed folder
+        {"sticky/shared.pzl", "sticky/shared.pzl", true, false},              // root's, shared
+        {"sticky/own.pzl", "sticky/own.pzl", true, true},                     // the saver's, shared
+        {"appending/kept.pzl", "appending/kept.pzl", appendOnly.set, false},  // append-only
         {"rows/long.pzl", "rows/" + longName, true, false},               // no room for a temporary
         {"rows/group-only.pzl", "rows/group-only.pzl", true, false},      // 0464
         {"rows/bound.pzl", "rows/source.pzl", mounts, false},             // mounted on the name
@@ -465,7 +531,7 @@ TEST_F(PuzzleFiles, SavesNeedNoMorePermissionThanTheFolderGivesAndShowNoMoreThan
     const auto writeFresh = [&](FileWriter& writer) { return writeAll(writer, fresh); };
     const auto listings = [] {
         return std::vector{namesIn("rows"), namesIn("closed"), namesIn("sticky"),
-                           namesIn("inherits")};
+                           namesIn("inherits"), namesIn("appending")};
     };
     const auto before = listings();
     for (const Row& row : rows) {
@@ -488,6 +554,25 @@ TEST_F(PuzzleFiles, SavesNeedNoMorePermissionThanTheFolderGivesAndShowNoMoreThan
         EXPECT_EQ(inodeOf(row.file) != inode, row.atomic) << row.saved;
     }
     EXPECT_EQ(listings(), before);
+
+    // A file another user planted in a shared sticky folder is written by no one else, as the
+    // kernel opens it for no one else to create.
+    const Owner planted = ownerOf("sticky/planted.pzl");
+    EXPECT_EQ(runInChild([&] {
+                  return becomeNobody() && replaceStoredFile("sticky/planted.pzl", writeFresh);
+              }),
+              0);
+    CapturedLog log;
+    EXPECT_FALSE(replaceStoredFile("sticky/planted.pzl", writeFresh));
+    EXPECT_EQ(log.text(), "File \"sticky/planted.pzl\" not saved: the file may not be written: " +
+                              std::string(std::strerror(EACCES)) + "\n");
+    EXPECT_EQ(readFileBytes("sticky/planted.pzl"), (std::vector<unsigned char>{1}));
+    EXPECT_EQ(ownerOf("sticky/planted.pzl"), planted);
+    if (appendOnly.set) {
+        EXPECT_TRUE(replaceStoredFile("appending/new.pzl", writeFresh));
+        EXPECT_TRUE(replaceStoredFile("appending/new.pzl", writeFresh));
+        EXPECT_EQ(namesIn("appending"), (std::vector<std::string>{"kept.pzl", "new.pzl"}));
+    }
     if (attributes) {
         // A new file gets what a plain create gives it: the folder's ACL, not the umask.
         EXPECT_EQ(runInChild([&] {
