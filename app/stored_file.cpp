@@ -491,9 +491,12 @@ std::optional<Refusal> replace(const std::string& path,
         return refusal;
     }
     sweepDeadTemporaries(folder, base);
-    // A file of several names takes the content in place, so that every name shows it.
+    // A file of several names takes the content in place, so that every name shows it. A file
+    // with no name left was replaced since it was opened, by another save perhaps: written in
+    // place, the content would reach no name and tear what a reader still holding it reads, so
+    // it goes atomically, as had the replacement come a moment earlier.
     const bool exists = file.get() >= 0;
-    std::optional<Refusal> refusal = (exists && old.st_nlink != 1) || keepsWhatIsCreated(folder)
+    std::optional<Refusal> refusal = (exists && old.st_nlink > 1) || keepsWhatIsCreated(folder)
                                          ? kInPlace
                                          : writeAndRename(folder, base, file.get(), old, content);
     if (takesInPlace(refusal)) {
