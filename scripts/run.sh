@@ -5,7 +5,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_BENCH=OFF >/dev/null
+# Warnings as warnings, said each time: scripts/test.sh configures this same folder with them as
+# errors, the cache keeps that, and a newer compiler's first warning must not keep the program
+# from starting.
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_BENCH=OFF \
+  -DORVANTA_WERROR=OFF >/dev/null
 cmake --build "$root/build/release" -j "$(nproc)" --target orvanta
 # Saved puzzles go into Puzzles/ when it exists, else beside the log.
 mkdir -p "$root/run/Puzzles"

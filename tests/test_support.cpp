@@ -10,7 +10,22 @@
 
 #include "diagnostic_log.h"
 
-CapturedLog::CapturedLog() : file_(std::tmpfile()), previous_(logFile) {
+namespace {
+
+// As std::tmpfile(), a file that no name reaches, but in the test's temporary folder: tmpfile()
+// puts it in /tmp whatever TMPDIR says.
+FILE* unnamedTemporaryFile() {
+    std::string path = temporaryPath("log-XXXXXX");
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0)
+        return nullptr;
+    ::unlink(path.c_str());
+    return ::fdopen(fd, "w+");
+}
+
+}  // namespace
+
+CapturedLog::CapturedLog() : file_(unnamedTemporaryFile()), previous_(logFile) {
     logFile = file_;
 }
 

@@ -1,6 +1,8 @@
 // Effect files: parsing, and the effect's calls on a recording device.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "d3d9/recording/recording_backend.h"
@@ -151,12 +153,15 @@ TEST(EffectCreation, MissingOrBrokenFileFailsAndSaysWhichFile) {
         std::string::npos);
     errors->Release();
 
-    const std::string broken = ::testing::TempDir() + "broken.fx";
+    // A name of this process's own: suites, and whole test runs, go on side by side.
+    const std::string broken =
+        ::testing::TempDir() + "orvanta-" + std::to_string(::getpid()) + "-broken.fx";
     std::ofstream(broken) << "technique t\n";
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(D3DXCreateEffectFromFileW(device, wideFromUtf8(broken).c_str(), nullptr, nullptr, 0,
                                         nullptr, &effect, nullptr),
               D3DXERR_INVALIDDATA);
+    std::remove(broken.c_str());
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("broken.fx: line 1"),
               std::string::npos);
     EXPECT_EQ(device->Release(), 0u);

@@ -1,7 +1,7 @@
 // The scene of scene.h drawn for real by platform_scene: with no display under SDL's
 // offscreen driver, and in an X window under Xvfb, ended with Esc. The screenshot it writes
 // must show the grey background, the nearer triangle in front, both windings and the 2D
-// drawing over them.
+// drawing over them. The screenshots are kept in the build's tests/artifacts/ to be looked at.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -88,40 +88,58 @@ int runCommand(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string freshPath(const char* name) {
-    const std::string path = ::testing::TempDir() + name;
+// A screenshot kept in the build, without the one an earlier run left there.
+std::string freshScreenshot(const char* name) {
+    std::filesystem::create_directories(SCENE_ARTIFACT_DIR);
+    const std::string path = std::string(SCENE_ARTIFACT_DIR "/") + name;
     std::filesystem::remove(path);
     return path;
 }
 
-TEST(GlScene, OffscreenWithoutADisplayDrawsTheSceneAndWritesTheLastFrame) {
-    const std::string png = freshPath("orvanta-scene-offscreen.png");
+// Every other file a test writes goes into a folder of its own, removed when the test ends:
+// ctest runs the tests side by side, and two builds' runs may meet in one temporary folder.
+class SceneRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "orvanta-scene-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        scratch = pattern;
+    }
+    void TearDown() override {
+        if (!scratch.empty())
+            std::filesystem::remove_all(scratch);
+    }
+    std::filesystem::path scratch;
+};
+
+class GlScene : public SceneRun {};
+class XvfbWindow : public SceneRun {};
+
+TEST_F(GlScene, OffscreenWithoutADisplayDrawsTheSceneAndWritesTheLastFrame) {
+    const std::string png = freshScreenshot("scene-offscreen.png");
     const std::string command = "env -u DISPLAY SDL_VIDEODRIVER=offscreen '" PLATFORM_SCENE
-                                "' -quitafterframe:3 -screenshot:" +
-                                png;
+                                "' -quitafterframe:3 '-screenshot:" +
+                                png + "'";
     ASSERT_EQ(runCommand(command), 0);
     checkScene(png);
 }
 
-TEST(GlScene, CullStatesFollowTheWindingTheViewerSees) {
+TEST_F(GlScene, CullStatesFollowTheWindingTheViewerSees) {
     // The media search looks in the current directory first: run with a variant of the
     // effect there that culls as Direct3D does by default, counter-clockwise triangles.
-    const std::filesystem::path directory =
-        std::filesystem::path(::testing::TempDir()) / "orvanta-cull";
-    std::filesystem::create_directories(directory);
     std::ifstream original(ORVANTA_SOURCE_MEDIA "/Velmonde.fx");
     std::string effect((std::istreambuf_iterator<char>(original)),
                        std::istreambuf_iterator<char>());
     const std::size_t cull = effect.find("cull none");
     ASSERT_NE(cull, std::string::npos);
     effect.replace(cull, 9, "cull counterclockwise");
-    std::ofstream(directory / "Velmonde.fx") << effect;
+    std::ofstream(scratch / "Velmonde.fx") << effect;
 
-    const std::string png = freshPath("orvanta-scene-culled.png");
-    const std::string command = "cd '" + directory.string() +
+    const std::string png = freshScreenshot("scene-culled.png");
+    const std::string command = "cd '" + scratch.string() +
                                 "' && env -u DISPLAY SDL_VIDEODRIVER=offscreen '" PLATFORM_SCENE
-                                "' -quitafterframe:1 -screenshot:" +
-                                png;
+                                "' -quitafterframe:1 '-screenshot:" +
+                                png + "'";
     ASSERT_EQ(runCommand(command), 0);
     Picture picture;
     std::string error;
@@ -130,17 +148,16 @@ TEST(GlScene, CullStatesFollowTheWindingTheViewerSees) {
                 "the counter-clockwise near triangle is culled");
     expectColor(picture, project(0.0f, -1.0f, 0.0f), {0, 255, 0}, 0,
                 "the clockwise far triangle is not");
-    std::filesystem::remove_all(directory);
 }
 
-TEST(GlScene, UnwritableScreenshotGivesItsExitCode) {
+TEST_F(GlScene, UnwritableScreenshotGivesItsExitCode) {
     const std::string command =
         "env -u DISPLAY SDL_VIDEODRIVER=offscreen '" PLATFORM_SCENE
         "' -quitafterframe:1 -screenshot:/nonexistent/dir/x.png 2>/dev/null";
     EXPECT_EQ(runCommand(command), DXUT_EXIT_SCREENSHOT);
 }
 
-TEST(GlScene, NoDisplayAndNoOffscreenRequestEndsWithoutAWindow) {
+TEST_F(GlScene, NoDisplayAndNoOffscreenRequestEndsWithoutAWindow) {
     // SDL would fall back to drawing offscreen, where the program would run unseen.
     const std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" PLATFORM_SCENE
@@ -148,18 +165,18 @@ TEST(GlScene, NoDisplayAndNoOffscreenRequestEndsWithoutAWindow) {
     EXPECT_EQ(runCommand(command), DXUT_EXIT_NO_WINDOW);
 }
 
-TEST(XvfbWindow, EscapeTypedIntoTheWindowEndsTheProgramWithExitCodeZero) {
-    const std::string png = freshPath("orvanta-scene-xvfb.png");
-    const std::string command = "bash '" XVFB_SCRIPT "' '" PLATFORM_SCENE "' " + png;
+TEST_F(XvfbWindow, EscapeTypedIntoTheWindowEndsTheProgramWithExitCodeZero) {
+    const std::string png = freshScreenshot("scene-xvfb.png");
+    const std::string command = "bash '" XVFB_SCRIPT "' '" PLATFORM_SCENE "' '" + png + "'";
     ASSERT_EQ(runCommand(command), 0);
     checkScene(png);
 }
 
-TEST(XvfbWindow, WherePresentingCannotWaitTheLoopDrawsSixtyFramesASecond) {
+TEST_F(XvfbWindow, WherePresentingCannotWaitTheLoopDrawsSixtyFramesASecond) {
     // Xvfb's GL takes no swap interval, so without pacing the frames of this small scene
     // would follow each other as fast as they are drawn. 121 frames span 120 intervals: two
     // seconds at 60 a second, measured on the framework's clock so start-up does not count.
-    const std::string span = freshPath("orvanta-scene-span.txt");
+    const std::string span = (scratch / "span.txt").string();
     // A display number of its own: xvfb-run -a alone starts looking at the number that the
     // other Xvfb test takes too, and two servers starting at once may pick the same one.
     const std::string display = std::to_string(1000 + std::random_device{}() % 50000);

@@ -11,8 +11,10 @@ if [[ -z ${ORVANTA_INSIDE_XVFB:-} ]]; then
 fi
 
 unset SDL_VIDEODRIVER
-ready=$(mktemp -u /tmp/orvanta-scene-ready.XXXXXX)
-trap 'rm -f "$ready"' EXIT
+# The marker goes into a folder of this run's own in the test's temporary folder, gone after.
+marker_dir=$(mktemp -d -t orvanta-scene.XXXXXX)
+trap 'rm -rf "$marker_dir"' EXIT
+ready=$marker_dir/ready
 
 ORVANTA_SCENE_READY=$ready "$program" "-screenshot:$screenshot" &
 pid=$!
