@@ -103,10 +103,16 @@ class Puzzle {
     TurnResult turnLayer(int32_t anchor, int32_t layer, uint8_t clockwise, double fraction,
                          int32_t step);
     // One step of a move: layers 1 to kTurnedLayers of the mask in order, each by `fraction`
-    // of the step angle. The last step of several refits once, after every layer has turned,
-    // and ends where the same move turned whole in one step ends. Turned when some layer
-    // turned; Refused, logged, when the refit would fail, and then the caller puts back the
-    // positions it kept when the move began.
+    // of the step angle. The last step of several refits once, after every layer has turned.
+    // Turned when some layer turned; Refused, logged, when the refit would fail, and then the
+    // caller puts back the positions it kept when the move began.
+    // A move of several steps must first be accepted by canTurn; it then ends where the same
+    // move turned whole in one step ends. Without that the single refit may accept a move whose
+    // one-step turn is refused: a bandaged block that two of its layers both turn is refit only
+    // after both, while the one-step turn refits layer by layer and may find the block on a
+    // place no home cubie fills. A recorded history replays the one-step turn, so such a move,
+    // once recorded, keeps the history from loading. Not checked here, where it would cost
+    // every move a trial turn more.
     TurnResult turnLayers(int32_t anchor, int32_t layerMask, uint8_t clockwise, double fraction,
                           int32_t step);
     // True when the move would refit turned whole in one step: then it refits in any number

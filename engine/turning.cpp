@@ -217,7 +217,7 @@ TurnResult Puzzle::turnLayers(int32_t anchor, int32_t layerMask, uint8_t clockwi
 // A block that two checked layers' widened slabs both hold turns with each of them, so in a
 // turn of several steps it stands between home places until every layer has taken its last
 // step: the refit waits for them all. A one-step turn refits layer by layer, as a replay does;
-// both end on the same places.
+// where it refits, both end on the same places.
 TurnResult Puzzle::tryTurnLayers(int32_t anchor, int32_t layerMask, uint8_t clockwise,
                                  double fraction, int32_t step, int32_t& layer, int32_t& unfit) {
     const bool settleOnce = step > 0 && isLastStep(fraction, step);

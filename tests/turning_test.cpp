@@ -297,3 +297,33 @@ TEST(RefusedTurn, TheLastOfSeveralStepsLeavesTheLayerWhereTheStepBeforeDid) {
     ASSERT_EQ(after.size(), beforeLast.size());
     EXPECT_EQ(std::memcmp(after.data(), beforeLast.data(), after.size() * sizeof(Vec3)), 0);
 }
+
+TEST(RefusedTurn, SeveralStepsCanRefitAMoveThatCanTurnRefuses) {
+    // Erasing keeps the corner slivers at vertices 1 and 3 and drops those at 0 and 2. Cubies
+    // 0 and 16 join across the first plane of edge anchor 8 (vertices 0 and 1), so layers 1
+    // and 2 each turn the block half a revolution: turned whole, layer 1 carries vertex 1's
+    // sliver to vertex 0 and is refused; in several steps the block goes round once and
+    // refits where it began.
+    const auto build = [] {
+        auto definition = makeDefinition(TetraHedron, {{PointSlice, 6}, {EdgeSlice, 120}});
+        definition->eraseThreshold = 3;
+        return definition;
+    };
+    auto definition = build();
+    Puzzle p(definition.get());
+    auto plain = build();
+    Puzzle untouched(plain.get());
+    p.cubies[0].selected = p.cubies[16].selected = 1;
+    p.connectSelected(definition.get());
+    for (uint8_t clockwise : {0, 1}) {
+        EXPECT_FALSE(p.canTurn(8, 1 | 2, clockwise));
+        EXPECT_TRUE(samePositions(p, untouched));
+        EXPECT_EQ(p.turnLayers(8, 1 | 2, clockwise, 1.0, 0), TurnResult::Refused);
+        for (int32_t frames : {2, 20}) {
+            for (int32_t step = 0; step < frames; ++step)
+                ASSERT_EQ(p.turnLayers(8, 1 | 2, clockwise, 1.0 / frames, step),
+                          TurnResult::Turned);
+            EXPECT_TRUE(samePositions(p, untouched)) << frames;
+        }
+    }
+}
