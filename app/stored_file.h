@@ -14,7 +14,7 @@
 // own protected_symlinks setting.
 //
 // In a sticky folder every user may write, as /tmp, the save guards names as the kernel's
-// protected_symlinks and protected_regular do at their strictest, whatever the system's
+// protected_symlinks and protected_regular do when they are on, whatever the system's
 // settings: a link there that neither the saver nor the folder's owner owns is not followed,
 // and such a regular file is not written, so nothing another user plants there takes a save.
 // The saver may write a file the kernel lets it open for writing, but for a file without a
